@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds and checks the installer on Debian 12.
+#   ./build.sh test   install what is missing, build everything, run all tests
+#   ./build.sh demo   build, pack the demo payload and show it
+set -euo pipefail
+cd "$(dirname "$0")"
+
+packages=(
+  cmake g++ make clang libclang-rt-14-dev googletest libgtest-dev
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  wine wine64 xvfb xauth x11-utils imagemagick locales
+)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "== installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+  # Wine takes the ANSI code page from the locale name, and maps non-ASCII
+  # file names only under an installed locale.
+  for l in ru_RU en_US; do
+    locale -a 2>/dev/null | grep -qi "^$l.utf-\?8$" || localedef -i "$l" -f UTF-8 "$l.UTF-8"
+  done
+}
+
+build() {
+  for preset in "$@"; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j"$(nproc)"
+  done
+}
+
+case "${1:-}" in
+  test)
+    install_missing
+    build native native-asan fuzz windows
+    status=0
+    for preset in native native-asan fuzz windows; do
+      echo "== tests: $preset"
+      ctest --preset "$preset" || status=1
+    done
+    exit $status
+    ;;
+  demo)
+    install_missing
+    build native
+    out=build/demo
+    mkdir -p "$out"
+    build/native/tools/packer/packer create "$out/demo.dat" examples/demo
+    build/native/tools/packer/packer list "$out/demo.dat"
+    ;;
+  *)
+    echo "usage: $0 test|demo" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,55 @@
+// Writes data files: the packer's core, and the tests' way of making
+// fixtures that the reader must read back identically.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PackError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ArchiveWriter {
+ public:
+  // The header goes out with the first entry; contents follow as entries
+  // are added.
+  explicit ArchiveWriter(std::ostream& out);
+
+  // Appends one entry's content read to the end of `content`. Fails with
+  // PackError for a name of more than 255 bytes or an archive that would
+  // reach 2 GiB, and for a read or write failure.
+  void Add(const std::string& name, std::istream& content, bool scramble);
+  void Add(const std::string& name, std::string_view content, bool scramble);
+
+  // Writes the directory and points the header at it.
+  void Finish();
+
+ private:
+  struct Entry {
+    std::string name;
+    int32_t size;
+    int32_t offset;
+    bool scrambled;
+  };
+
+  void WriteHeaderOnce();
+  void Check(bool ok, const std::string& what) const;
+
+  std::ostream& out_;
+  int64_t written_ = 0;
+  std::vector<Entry> entries_;
+};
+
+// A whole data file in memory, for tests and fuzz seeds.
+struct MemoryEntry {
+  std::string name;
+  std::string content;
+  bool scrambled = false;
+};
+std::string BuildArchive(const std::vector<MemoryEntry>& entries);

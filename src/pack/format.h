@@ -1,0 +1,54 @@
+// The data file's byte layout, shared by the reader and the writer so the
+// two cannot drift apart.
+//
+//   header     "BMA", 4 reserved bytes, int64 directory offset     (15 bytes)
+//   contents   each entry's bytes, one contiguous run per entry
+//   directory  entries packed up to the end of the file, no count:
+//              uint8 L, L name bytes, int32 size, int32 offset, uint8 flag
+//
+// All integers are little-endian; offsets count from the file's first byte.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace format {
+
+constexpr std::array<char, 3> kSignature = {'B', 'M', 'A'};
+constexpr size_t kReservedSize = 4;
+constexpr size_t kHeaderSize = kSignature.size() + kReservedSize + sizeof(int64_t);
+static_assert(kHeaderSize == 15);
+
+// Name length byte, then after the name: size, offset and flag.
+constexpr size_t kEntryFixedSize = 1 + sizeof(int32_t) + sizeof(int32_t) + 1;
+static_assert(kEntryFixedSize == 10);
+constexpr size_t kMaxNameLength = 255;
+
+// Offsets and sizes are signed 32-bit: nothing may reach 2 GiB.
+constexpr int64_t kMaxFileSize = INT32_MAX;
+
+constexpr uint8_t kScrambledFlag = 1;
+// Scrambled contents are XOR-ed byte by byte with this key; XOR is its own
+// inverse, so scrambling and descrambling are the same operation.
+constexpr uint8_t kScrambleKey = 0xBD;
+
+template <typename Int>
+Int ReadLittleEndian(const unsigned char* bytes) {
+  using Unsigned = std::make_unsigned_t<Int>;
+  Unsigned value = 0;
+  for (size_t i = sizeof(Int); i-- > 0;) value = static_cast<Unsigned>((value << 8) | bytes[i]);
+  return static_cast<Int>(value);
+}
+
+template <typename Int>
+void WriteLittleEndian(Int value, unsigned char* bytes) {
+  auto bits = static_cast<std::make_unsigned_t<Int>>(value);
+  for (size_t i = 0; i < sizeof(Int); ++i, bits >>= 8) bytes[i] = static_cast<unsigned char>(bits & 0xFF);
+}
+
+inline void Scramble(char* bytes, size_t count) {
+  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(bytes[i] ^ kScrambleKey);
+}
+
+}  // namespace format

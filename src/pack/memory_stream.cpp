@@ -1,0 +1,19 @@
+#include "pack/memory_stream.h"
+
+#include <algorithm>
+#include <cstring>
+
+size_t MemoryStream::Read(void* buffer, size_t count) {
+  if (position_ >= bytes_.size()) return 0;
+  const size_t n = std::min(count, bytes_.size() - position_);
+  std::memcpy(buffer, bytes_.data() + position_, n);
+  position_ += n;
+  return n;
+}
+
+void MemoryStream::Write(const void* buffer, size_t count) {
+  if (count == 0) return;
+  if (position_ + count > bytes_.size()) bytes_.resize(position_ + count);
+  std::memcpy(bytes_.data() + position_, buffer, count);
+  position_ += count;
+}

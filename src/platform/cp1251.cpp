@@ -1,0 +1,110 @@
+#include "platform/cp1251.h"
+
+#include <array>
+
+namespace cp1251 {
+namespace {
+
+// Bytes 0x80..0xBF; 0xC0..0xFF are U+0410..U+044F in order, and 0x98 is
+// unassigned, which Windows passes through as U+0098.
+constexpr std::array<char16_t, 64> kHighHalf = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
+};
+
+char32_t LowerLetter(char32_t code) {
+  if (code >= U'A' && code <= U'Z') return code + 0x20;
+  if (code >= 0x0410 && code <= 0x042F) return code + 0x20;
+  if (code >= 0x0400 && code <= 0x040F) return code + 0x50;
+  if (code == 0x0490) return 0x0491;
+  return code;
+}
+
+// Decodes one UTF-8 sequence at `at`, advancing it; nullopt when malformed.
+std::optional<char32_t> NextUtf8(std::string_view text, size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at++]);
+  if (lead < 0x80) return lead;
+  int extra = 0;
+  char32_t code = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    extra = 1, code = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    extra = 2, code = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    extra = 3, code = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  for (int i = 0; i < extra; ++i) {
+    if (at >= text.size()) return std::nullopt;
+    const auto next = static_cast<unsigned char>(text[at++]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    code = (code << 6) | (next & 0x3F);
+  }
+  return code;
+}
+
+}  // namespace
+
+char32_t ToUnicode(unsigned char byte) {
+  if (byte < 0x80) return byte;
+  if (byte >= 0xC0) return 0x0410 + (byte - 0xC0);
+  return kHighHalf[byte - 0x80];
+}
+
+std::optional<unsigned char> FromUnicode(char32_t code) {
+  if (code < 0x80) return static_cast<unsigned char>(code);
+  if (code >= 0x0410 && code <= 0x044F) return static_cast<unsigned char>(0xC0 + (code - 0x0410));
+  for (size_t i = 0; i < kHighHalf.size(); ++i) {
+    if (kHighHalf[i] == code) return static_cast<unsigned char>(0x80 + i);
+  }
+  return std::nullopt;
+}
+
+unsigned char ToLower(unsigned char byte) {
+  return FromUnicode(LowerLetter(ToUnicode(byte))).value_or(byte);
+}
+
+std::optional<std::string> FromUtf8(std::string_view utf8) {
+  std::string result;
+  for (size_t at = 0; at < utf8.size();) {
+    const auto code = NextUtf8(utf8, at);
+    if (!code) return std::nullopt;
+    const auto byte = FromUnicode(*code);
+    if (!byte) return std::nullopt;
+    result += static_cast<char>(*byte);
+  }
+  return result;
+}
+
+std::string ToUtf8(std::string_view bytes) {
+  std::string result;
+  for (const char byte : bytes) AppendUtf8(result, ToUnicode(static_cast<unsigned char>(byte)));
+  return result;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (code >> 18));
+    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+}  // namespace cp1251

@@ -1,0 +1,31 @@
+// The program's folders and the file system: listing, existence tests and
+// folder creation. Paths are ANSI bytes; folders returned end with '\'.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Full path of the running program file.
+std::string ProgramPath();
+// The folder of the running program file.
+std::string ProgramDir();
+std::string WindowsDir();
+std::string SystemDir();
+std::string TempDir();
+
+// Appends the full path of every file (not folder) in `folder` matching
+// `mask` ("*.*" when empty), in the file system's order. False when the
+// search finds nothing at all.
+bool ListFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list);
+
+bool FolderExists(const std::string& path);
+// True when the first match for `path` exists and is not a folder.
+bool FileExistsAt(const std::string& path);
+
+// Creates the folder and all missing parents. A drive root counts as
+// present. Fails with "Unable to create directory" for an empty path or a
+// relative one whose first folder is missing.
+bool CreateFolderPath(const std::string& path);
+
+// Creates one folder whose parent exists; true on success.
+bool MakeFolder(const std::string& path);

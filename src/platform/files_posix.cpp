@@ -1,0 +1,42 @@
+// Linux stand-ins for the file services that the portable core's tests use.
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+#include "platform/host_path_posix.h"
+#include "platform/path_strings.h"
+
+std::string ProgramPath() {
+  std::error_code error;
+  return WindowsPath(std::filesystem::read_symlink("/proc/self/exe", error).string());
+}
+
+bool ListFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) {
+  const std::string prefix = AddTrailingBackslash(folder);
+  const std::string pattern = mask.empty() ? "*" : mask;
+  std::error_code error;
+  bool found = false;
+  for (const auto& item : std::filesystem::directory_iterator(HostPath(prefix), error)) {
+    const std::string name = item.path().filename().string();
+    if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+    found = true;
+    if (!item.is_directory(error)) list.push_back(prefix + name);
+  }
+  return found;
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat info{};
+  return !path.empty() && stat(HostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FileExistsAt(const std::string& path) {
+  struct stat info{};
+  return !path.empty() && stat(HostPath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool MakeFolder(const std::string& path) { return mkdir(HostPath(path).c_str(), 0777) == 0; }

@@ -1,0 +1,14 @@
+// The desktop shell: the folder picker and shell execution.
+#pragma once
+
+#include <string>
+
+// Shows the shell's folder picker; returns the chosen folder as the shell
+// gives it (a trailing backslash only at a drive root), or "" when the user
+// cancels or picks something that is not a file-system folder.
+std::string BrowseForFolder(const std::wstring& prompt, const std::string& initialPath, bool fileSystemOnly);
+
+// Hands the file to the shell with the given action; the answer is ignored.
+void ShellOpen(const std::string& file, const std::string& parameters, const std::string& action);
+
+bool IsNtPlatform();

@@ -1,0 +1,20 @@
+// A readable, seekable byte stream: the one read path of the archive
+// reader, whether the bytes come from a file or from memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+class ReadStream {
+ public:
+  virtual ~ReadStream() = default;
+
+  virtual int64_t Size() const = 0;
+  virtual int64_t Position() const = 0;
+  virtual void Seek(int64_t position) = 0;
+  // Reads up to `count` bytes from the position; returns how many it read.
+  virtual size_t Read(void* buffer, size_t count) = 0;
+
+  // Reads exactly `count` bytes or fails with "Stream read error".
+  void ReadExact(void* buffer, size_t count);
+};

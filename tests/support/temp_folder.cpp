@@ -1,0 +1,63 @@
+#include "support/temp_folder.h"
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "platform/text.h"
+
+#ifdef _WIN32
+#include "platform/files.h"
+#else
+#include "platform/host_path_posix.h"
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string TempRoot() {
+#ifdef _WIN32
+  return TempDir();
+#else
+  return WindowsPath(fs::temp_directory_path().string()) + "\\";
+#endif
+}
+
+}  // namespace
+
+fs::path TempFolder::Host(std::string_view path) {
+#ifdef _WIN32
+  return fs::path(AnsiToWide(path));
+#else
+  return fs::path(HostPath(path));
+#endif
+}
+
+TempFolder::TempFolder() {
+  static std::atomic<unsigned> counter{0};
+  std::random_device random;
+  path_ = TempRoot() + "setup-test-" + std::to_string(random()) + "-" + std::to_string(counter++) + "\\";
+  fs::create_directories(Host(path_));
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::remove_all(Host(path_), ignored);
+}
+
+std::string TempFolder::Write(std::string_view relative, std::string_view bytes) const {
+  const std::string path = path_ + std::string(relative);
+  const fs::path host = Host(path);
+  fs::create_directories(host.parent_path());
+  std::ofstream(host, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+std::string TempFolder::Read(std::string_view relative) const {
+  std::ifstream in(Host(path_ + std::string(relative)), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool TempFolder::Exists(std::string_view relative) const { return fs::exists(Host(path_ + std::string(relative))); }

@@ -1,0 +1,30 @@
+// A fresh folder for one test, removed with everything in it afterwards.
+// Paths are in the program's Windows form (ANSI bytes, '\'), also on Linux,
+// where the platform maps them.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  // Ends with '\'.
+  const std::string& Path() const { return path_; }
+
+  // Writes a file below the folder, making its sub-folders; returns its path.
+  std::string Write(std::string_view relative, std::string_view bytes) const;
+  std::string Read(std::string_view relative) const;
+  bool Exists(std::string_view relative) const;
+
+  // The host file system's form of a program path.
+  static std::filesystem::path Host(std::string_view path);
+
+ private:
+  std::string path_;
+};

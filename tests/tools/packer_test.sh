@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The packer as a user runs it: create, list, verify and extract, and its
+# refusals. Usage: packer_test.sh PATH-TO-PACKER
+set -euo pipefail
+packer=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+fails() { ! "$@" 2>"$work/stderr"; }
+
+payload=$work/payload
+mkdir -p "$payload/sub/deeper" "$payload/Данные"
+printf 'name=Demo\n' > "$payload/Options.Setup.TXT"
+printf 'hello' > "$payload/A.txt"
+printf '' > "$payload/sub/empty.bin"
+head -c 300000 /dev/urandom > "$payload/sub/deeper/random.bin"
+printf 'x' > "$payload/Данные/файл.txt"
+
+# create: deterministic, options item lower-cased, other names keep case
+"$packer" create "$work/one.dat" "$payload" --scramble '*.BIN' >/dev/null
+"$packer" create "$work/two.dat" "$payload" --scramble '*.bin' >/dev/null
+check "create is deterministic" cmp -s "$work/one.dat" "$work/two.dat"
+"$packer" list "$work/one.dat" > "$work/list"
+check "names in byte order, options lower-case" \
+  diff <(cut -f1 "$work/list") <(printf '%s\n' A.txt options.setup.txt 'sub\deeper\random.bin' 'sub\empty.bin' 'Данные\файл.txt')
+check "scrambled entries flagged" diff <(cut -f1,4 "$work/list" | grep -c $'\t1$') <(echo 2)
+check "sizes listed" grep -q $'^sub\\\\deeper\\\\random.bin\t300000\t' "$work/list"
+check "verify accepts it" "$packer" verify "$work/one.dat"
+
+# extract reproduces the payload byte for byte
+"$packer" extract "$work/one.dat" "$work/out" >/dev/null
+mv "$work/out/options.setup.txt" "$work/out/Options.Setup.TXT"
+check "extract round-trips" diff -r "$payload" "$work/out"
+
+"$packer" create "$work/lower.dat" "$payload" --lowercase >/dev/null
+check "--lowercase lower-cases every name" diff <("$packer" list "$work/lower.dat" | cut -f1) \
+  <(printf '%s\n' a.txt options.setup.txt 'sub\deeper\random.bin' 'sub\empty.bin' 'данные\файл.txt')
+
+# an empty folder packs to the empty data file
+mkdir "$work/empty"
+"$packer" create "$work/empty.dat" "$work/empty" >/dev/null
+check "empty folder gives an empty file" test ! -s "$work/empty.dat"
+check "empty file verifies" "$packer" verify "$work/empty.dat"
+
+# refusals leave no output behind and keep an older file
+bad() {  # bad DESCRIPTION: creates from $work/bad, expects failure and no output
+  printf 'old' > "$work/bad.dat"
+  check "$1: refused" fails "$packer" create "$work/bad.dat" "$work/bad"
+  check "$1: clear message" test -s "$work/stderr"
+  check "$1: older output kept" diff <(cat "$work/bad.dat") <(printf old)
+  check "$1: no partial file" test ! -e "$work/bad.dat.partial"
+  rm -rf "$work/bad"
+}
+long=$(printf 'd%.0s' {1..200})
+mkdir -p "$work/bad/$long"; touch "$work/bad/$long/$(printf 'n%.0s' {1..60})"
+bad "name longer than 255 bytes"
+mkdir -p "$work/bad"; touch "$work/bad/中文.txt"; bad "name outside code page 1251"
+mkdir -p "$work/bad"; touch "$work/bad/con.txt"; bad "reserved device name"
+mkdir -p "$work/bad"; touch "$work/bad/A.txt" "$work/bad/a.txt"
+printf 'old' > "$work/bad.dat"
+check "--lowercase collision refused" fails "$packer" create "$work/bad.dat" "$work/bad" --lowercase
+rm -rf "$work/bad"
+if [ "$(id -u)" != 0 ]; then
+  mkdir -p "$work/bad"; touch "$work/bad/locked"; chmod 000 "$work/bad/locked"; bad "unreadable file"
+fi
+truncate -s 2147483648 "$work/huge" && mkdir -p "$work/bad" && mv "$work/huge" "$work/bad/huge"
+bad "archive reaching 2 GiB"
+
+# verify and extract reject what the installer would reject
+printf 'BMB' > "$work/sig.dat"
+check "verify: wrong signature" fails "$packer" verify "$work/sig.dat"
+check "verify: says why" grep -q 'сигнатура' "$work/stderr"
+head -c 31 "$work/one.dat" > "$work/cut.dat"
+check "verify: truncated file" fails "$packer" verify "$work/cut.dat"
+# an entry named ..\evil.txt, made by hand
+printf 'BMA\0\0\0\0\x11\0\0\0\0\0\0\0hi\x0c..\\evil.txt\x02\0\0\0\x0f\0\0\0\0' > "$work/evil.dat"
+check "verify: escaping name" fails "$packer" verify "$work/evil.dat"
+mkdir "$work/target"
+check "extract: escaping name refused" fails "$packer" extract "$work/evil.dat" "$work/target"
+check "extract: nothing written" test ! -e "$work/evil.txt" -a -z "$(ls -A "$work/target")"
+
+echo "$failures failed"
+[ "$failures" = 0 ]

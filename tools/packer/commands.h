@@ -1,0 +1,19 @@
+// The packer's subcommands. Each returns the process exit code and reports
+// problems on standard error.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct CreateOptions {
+  std::filesystem::path output;
+  std::filesystem::path folder;
+  std::vector<std::string> scramblePatterns;  // wildcards over stored names
+  bool lowercase = false;
+};
+
+int CreateArchive(const CreateOptions& options);
+int ListArchive(const std::filesystem::path& archive);
+int ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& folder);
+int VerifyArchive(const std::filesystem::path& archive);

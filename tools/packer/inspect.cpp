@@ -1,0 +1,89 @@
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "commands.h"
+#include "host_names.h"
+#include "pack/archive.h"
+#include "pack/entry_name.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Opens the data file with the installer's own reader; its notices have
+// already gone to standard error when this fails.
+bool Open(const fs::path& archive, const char* command) {
+  if (!fs::is_regular_file(archive)) {
+    std::cerr << command << ": no such file: " << archive.string() << "\n";
+    return false;
+  }
+  if (!OpenArchive(ReaderPath(archive))) {
+    std::cerr << command << ": the installer would reject " << archive.string() << "\n";
+    return false;
+  }
+  return true;
+}
+
+// The position of the first entry whose name the installer would refuse to
+// write, or -1.
+int FirstUnsafeEntry() {
+  for (int i = 0; i < ArchiveState.count; ++i) {
+    if (!IsSafeEntryName(EntryAt(i).name)) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+int ListArchive(const fs::path& archive) {
+  if (!Open(archive, "list")) return 1;
+  for (int i = 0; i < ArchiveState.count; ++i) {
+    const TData& entry = EntryAt(i);
+    std::cout << Printable(entry.name) << "\t" << entry.size << "\t" << entry.offset << "\t" << int{entry.flag}
+              << "\n";
+  }
+  CloseArchive();
+  return 0;
+}
+
+int VerifyArchive(const fs::path& archive) {
+  if (!Open(archive, "verify")) return 1;
+  const int unsafe = FirstUnsafeEntry();
+  if (unsafe >= 0) {
+    std::cerr << "verify: the installer would refuse the name " << Printable(EntryAt(unsafe).name) << "\n";
+    CloseArchive();
+    return 1;
+  }
+  std::cout << archive.string() << ": " << ArchiveState.count << " entries, OK\n";
+  CloseArchive();
+  return 0;
+}
+
+int ExtractArchive(const fs::path& archive, const fs::path& folder) {
+  if (!Open(archive, "extract")) return 1;
+  // Every name is checked before anything is written.
+  if (const int unsafe = FirstUnsafeEntry(); unsafe >= 0) {
+    std::cerr << "extract: refusing the name " << Printable(EntryAt(unsafe).name) << "\n";
+    CloseArchive();
+    return 1;
+  }
+  for (int i = 0; i < ArchiveState.count; ++i) {
+    const fs::path to = HostPathOf(folder, EntryAt(i).name);
+    MemoryStream content;
+    ExtractEntry(content, i);
+    std::error_code error;
+    fs::create_directories(to.parent_path(), error);
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    out.write(content.Bytes().data(), static_cast<std::streamsize>(content.Bytes().size()));
+    out.close();
+    if (!out) {
+      std::cerr << "extract: cannot write " << to.string() << "\n";
+      CloseArchive();
+      return 1;
+    }
+  }
+  std::cout << ArchiveState.count << " files extracted into " << folder.string() << "\n";
+  CloseArchive();
+  return 0;
+}
