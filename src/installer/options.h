@@ -1,0 +1,27 @@
+// The options item and the directory template of the default target
+// folder.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+constexpr std::string_view kOptionsItem = "options.setup.txt";
+constexpr std::string_view kNameOption = "name";
+constexpr std::string_view kDirInstallOption = "dir_install";
+constexpr std::string_view kRunOption = "run";
+
+// The folders the placeholders stand for; each ends with '\'.
+struct TemplateFolders {
+  std::string windows;  // {win}; its drive letter also makes {pfile}
+  std::string temp;     // {temp}
+  std::string program;  // {cur}, and the folder for an empty result
+  std::string system;   // {sys}
+};
+
+// Replaces {win}, {temp}, {cur}, {sys}, {name} and {pfile}, in that order
+// and matching case exactly. Text put in for one placeholder is not
+// searched again for it but is for the later ones, so a display name
+// holding "{pfile}" is expanded too. An empty result is the program's
+// folder.
+std::string ExpandDirectoryTemplate(std::string_view directoryTemplate, std::string_view appName,
+                                    const TemplateFolders& folders);
