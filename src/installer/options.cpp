@@ -1,5 +1,7 @@
 #include "installer/options.h"
 
+#include "platform/files.h"
+
 namespace {
 
 void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
@@ -9,6 +11,8 @@ void ReplaceAll(std::string& text, std::string_view placeholder, std::string_vie
 }
 
 }  // namespace
+
+TemplateFolders SystemTemplateFolders() { return {WindowsDir(), TempDir(), ProgramDir(), SystemDir()}; }
 
 std::string ExpandDirectoryTemplate(std::string_view directoryTemplate, std::string_view appName,
                                     const TemplateFolders& folders) {

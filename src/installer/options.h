@@ -18,6 +18,9 @@ struct TemplateFolders {
   std::string system;   // {sys}
 };
 
+// The system's folders.
+TemplateFolders SystemTemplateFolders();
+
 // Replaces {win}, {temp}, {cur}, {sys}, {name} and {pfile}, in that order
 // and matching case exactly. Text put in for one placeholder is not
 // searched again for it but is for the later ones, so a display name

@@ -15,6 +15,11 @@ std::string ProgramPath() {
   return WindowsPath(std::filesystem::read_symlink("/proc/self/exe", error).string());
 }
 
+// Where Wine keeps them in a fresh prefix.
+std::string WindowsDir() { return "C:\\windows\\"; }
+std::string SystemDir() { return "C:\\windows\\system32\\"; }
+std::string TempDir() { return AddTrailingBackslash(WindowsPath(std::filesystem::temp_directory_path().string())); }
+
 bool ListFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) {
   const std::string prefix = AddTrailingBackslash(folder);
   const std::string pattern = mask.empty() ? "*" : mask;

@@ -53,10 +53,8 @@ std::string BrowseForFolder(const std::wstring& prompt, const std::string& initi
   if (!initialPath.empty()) root = PathToIdList(ParentPath(initialPath));
 
   char buffer[MAX_PATH + 1] = {};
-  // The A form of the picker takes an ANSI title; the prompt is converted at
-  // this edge with the system's code page.
-  std::string title(WideCharToMultiByte(CP_ACP, 0, prompt.c_str(), -1, nullptr, 0, nullptr, nullptr), '\0');
-  WideCharToMultiByte(CP_ACP, 0, prompt.c_str(), -1, title.data(), static_cast<int>(title.size()), nullptr, nullptr);
+  // The A form of the picker takes an ANSI title.
+  const std::string title = WideToAnsi(prompt);
 
   BROWSEINFOA info{};
   info.hwndOwner = GetActiveWindow();

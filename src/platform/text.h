@@ -16,5 +16,8 @@ bool SameTextIgnoreCase(std::string_view a, std::string_view b);
 // Decodes ANSI bytes with the system's ANSI code page.
 std::wstring AnsiToWide(std::string_view text);
 
+// Encodes with the system's ANSI code page; characters it lacks become '?'.
+std::string WideToAnsi(std::wstring_view text);
+
 // UTF-8 form of a wide text, for consoles and logs.
 std::string WideToUtf8(std::wstring_view text);

@@ -19,6 +19,12 @@ std::wstring AnsiToWide(std::string_view text) {
   return result;
 }
 
+std::string WideToAnsi(std::wstring_view text) {
+  std::string result;
+  for (const wchar_t c : text) result += static_cast<char>(cp1251::FromUnicode(static_cast<char32_t>(c)).value_or('?'));
+  return result;
+}
+
 std::string WideToUtf8(std::wstring_view text) {
   std::string result;
   for (const wchar_t c : text) cp1251::AppendUtf8(result, static_cast<char32_t>(c));

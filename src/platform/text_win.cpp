@@ -21,11 +21,18 @@ std::wstring AnsiToWide(std::string_view text) {
   return result;
 }
 
-std::string WideToUtf8(std::wstring_view text) {
+namespace {
+
+std::string FromWide(UINT codePage, std::wstring_view text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
-  std::string result(WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, result.data(), static_cast<int>(result.size()), nullptr,
+  std::string result(WideCharToMultiByte(codePage, 0, text.data(), size, nullptr, 0, nullptr, nullptr), '\0');
+  WideCharToMultiByte(codePage, 0, text.data(), size, result.data(), static_cast<int>(result.size()), nullptr,
                       nullptr);
   return result;
 }
+
+}  // namespace
+
+std::string WideToAnsi(std::wstring_view text) { return FromWide(CP_ACP, text); }
+std::string WideToUtf8(std::wstring_view text) { return FromWide(CP_UTF8, text); }

@@ -1,0 +1,12 @@
+// What start-up finds out and the installation run uses. Strings are ANSI
+// bytes, as the data file and the options item give them.
+#pragma once
+
+#include <string>
+
+struct InstallerState {
+  std::string runCommand;       // option "run"; empty when absent
+  std::string appName;          // option "name", else the archive base name
+  std::string archiveBaseName;  // the data file's name without folder and extension
+  std::string archivePath;      // full path of the data file found at start-up
+};

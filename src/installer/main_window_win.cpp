@@ -1,0 +1,276 @@
+#include "installer/main_window_win.h"
+
+#include <commctrl.h>
+
+#include <array>
+
+#include "installer/resources/resource_ids.h"
+#include "installer/start_up.h"
+#include "platform/dialogs.h"
+#include "platform/failure.h"
+#include "platform/shell.h"
+#include "platform/text.h"
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TfrmMain";
+constexpr wchar_t kPanelClass[] = L"TPanel";
+
+// The client area at 96 DPI; everything scales from there.
+constexpr int kClientWidth = 460;
+constexpr int kClientHeight = 299;
+constexpr int kFontPoints = 8;
+constexpr int kPictureSize = 55;
+
+struct Bounds {
+  int left, top, width, height;
+};
+
+enum class Parent { Window, Panel };
+
+struct ControlSpec {
+  HWND TfrmMain::*member;
+  Parent parent;
+  const wchar_t* windowClass;
+  const wchar_t* text;
+  DWORD style;
+  DWORD exStyle;
+  Bounds bounds;
+};
+
+constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
+constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
+constexpr DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
+
+// In creation order, which is also the tab order of the controls that take
+// the focus. Control IDs start above IDOK and IDCANCEL, so the Enter and
+// Escape that the dialog manager turns into those commands do nothing.
+const std::array<ControlSpec, 15> kControls = {{
+    {&TfrmMain::Bevel1, Parent::Window, L"Static", L"", SS_OWNERDRAW, 0, {0, 57, 460, 16}},
+    {&TfrmMain::Bevel2, Parent::Window, L"Static", L"", SS_OWNERDRAW, 0, {0, 249, 460, 50}},
+    {&TfrmMain::lbProcess, Parent::Window, L"Static", L"Процесс установки:", kLabel, 0, {24, 195, 102, 13}},
+    {&TfrmMain::lbDirProg, Parent::Window, L"Static", L"Каталог программы:", kLabel, 0, {24, 72, 106, 13}},
+    {&TfrmMain::Progress, Parent::Window, PROGRESS_CLASSW, L"", PBS_SMOOTH, 0, {16, 219, 423, 17}},
+    {&TfrmMain::butClose, Parent::Window, L"Button", L"Выход", kButton, 0, {368, 264, 75, 25}},
+    {&TfrmMain::butInstall, Parent::Window, L"Button", L"Установить", kButton, 0, {288, 264, 75, 25}},
+    {&TfrmMain::Panel1, Parent::Window, kPanelClass, L"", 0, WS_EX_CONTROLPARENT, {0, 0, 460, 57}},
+    {&TfrmMain::Image1, Parent::Panel, L"Static", L"", SS_BITMAP | SS_CENTERIMAGE, 0, {402, 0, 58, 57}},
+    {&TfrmMain::lbBoldTitle, Parent::Panel, L"Static", L"Установка  программы", kLabel, 0, {16, 8, 141, 13}},
+    {&TfrmMain::lbTitle, Parent::Panel, L"Static", L"Укажите каталог и нажмите кнопку \"Установить\"", kLabel, 0,
+     {32, 32, 256, 13}},
+    {&TfrmMain::edDir, Parent::Window, L"Edit", L"", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, {16, 96, 353, 21}},
+    {&TfrmMain::chGoDir, Parent::Window, L"Button", L"Перейти в каталог с программой после установки", kCheckBox, 0,
+     {32, 136, 305, 17}},
+    {&TfrmMain::butDirSel, Parent::Window, L"Button", L"Выбрать", kButton, 0, {376, 94, 75, 25}},
+    {&TfrmMain::chRun, Parent::Window, L"Button", L"Запустить приложение", kCheckBox, 0, {32, 160, 305, 17}},
+}};
+
+constexpr int kFirstControlId = 100;
+
+// The white header: its labels ask it for their colours.
+LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CTLCOLORSTATIC) {
+    SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+    return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+  }
+  return DefWindowProcW(panel, message, wParam, lParam);
+}
+
+void RegisterClasses(HINSTANCE instance, WNDPROC windowProc) {
+  WNDCLASSEXW window{};
+  window.cbSize = sizeof window;
+  window.lpfnWndProc = windowProc;
+  window.hInstance = instance;
+  window.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_SETUP));
+  window.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  window.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  window.lpszClassName = kWindowClass;
+  RegisterClassExW(&window);
+
+  WNDCLASSEXW panel = window;
+  panel.lpfnWndProc = PanelProc;
+  panel.hIcon = nullptr;
+  panel.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  panel.lpszClassName = kPanelClass;
+  RegisterClassExW(&panel);
+}
+
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+std::wstring WindowText(HWND window) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// A failure escaping a handler ends that user action only.
+template <typename Handler>
+void Guarded(Handler handler) {
+  try {
+    handler();
+  } catch (const Failure& failure) {
+    ShowErrorBox(failure.what());
+  } catch (const std::exception& failure) {
+    ShowErrorBox(failure.what());
+  }
+}
+
+}  // namespace
+
+bool TfrmMain::Create(HINSTANCE instance) {
+  instance_ = instance;
+  RegisterClasses(instance, WindowProc);
+
+  constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  dpi_ = ScreenDpi();
+  RECT frame = {0, 0, MulDiv(kClientWidth, dpi_, 96), MulDiv(kClientHeight, dpi_, 96)};
+  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_CONTROLPARENT);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  RECT desktop;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0);
+  CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, L"Setup", style,
+                  desktop.left + (desktop.right - desktop.left - width) / 2,
+                  desktop.top + (desktop.bottom - desktop.top - height) / 2, width, height, nullptr, nullptr, instance,
+                  this);
+  if (!window_) return false;
+  ShowWindow(window_, SW_SHOWNORMAL);
+  UpdateWindow(window_);
+  SetFocus(butClose);
+  return true;
+}
+
+LRESULT CALLBACK TfrmMain::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<TfrmMain*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<TfrmMain*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  return self ? self->OnMessage(message, wParam, lParam) : DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT TfrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      CreateControls();
+      Layout(dpi_);
+      if (!FormCreate()) {
+        window_ = nullptr;
+        return -1;  // the window is never shown
+      }
+      return 0;
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED && lParam) OnCommand(reinterpret_cast<HWND>(lParam));
+      // No button is the default: Enter (which the dialog manager turns
+      // into IDOK) presses the focused push button and nothing else.
+      if (LOWORD(wParam) == IDOK && !lParam) PressFocusedButton();
+      return 0;
+    case WM_DRAWITEM: {
+      // The separators: one etched line along their top edge.
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      RECT line = item.rcItem;
+      line.bottom = line.top + 2;
+      DrawEdge(item.hDC, &line, EDGE_ETCHED, BF_TOP);
+      return TRUE;
+    }
+    case WM_DPICHANGED: {
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                   suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+      Layout(HIWORD(wParam));
+      return 0;
+    }
+    case WM_ACTIVATE:
+      // Keep the focused control across deactivation, as dialogs do.
+      if (LOWORD(wParam) == WA_INACTIVE) focused_ = GetFocus();
+      return 0;
+    case WM_SETFOCUS:
+      SetFocus(focused_ && IsWindowEnabled(focused_) ? focused_ : butClose);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProcW(window_, message, wParam, lParam);
+  }
+}
+
+void TfrmMain::CreateControls() {
+  for (size_t i = 0; i < kControls.size(); ++i) {
+    const ControlSpec& spec = kControls[i];
+    HWND parent = spec.parent == Parent::Panel ? Panel1 : window_;
+    this->*spec.member = CreateWindowExW(spec.exStyle, spec.windowClass, spec.text, WS_CHILD | WS_VISIBLE | spec.style,
+                                         0, 0, 0, 0, parent, reinterpret_cast<HMENU>(kFirstControlId + i), instance_,
+                                         nullptr);
+  }
+  SendMessageW(chGoDir, BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(chRun, BM_SETCHECK, BST_CHECKED, 0);
+  SendMessageW(Progress, PBM_SETRANGE32, 0, 100);
+}
+
+void TfrmMain::Layout(int dpi) {
+  dpi_ = dpi;
+  const auto scale = [dpi](int pixels) { return MulDiv(pixels, dpi, USER_DEFAULT_SCREEN_DPI); };
+  // TrueType first: the bitmap cut of this face neither scales nor bolds.
+  const auto makeFont = [&](int weight) {
+    return UniqueGdiObject(CreateFontW(-MulDiv(kFontPoints, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE,
+                                       DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                       DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif"));
+  };
+  UniqueGdiObject font = makeFont(FW_NORMAL);
+  UniqueGdiObject boldFont = makeFont(FW_BOLD);
+  for (const ControlSpec& spec : kControls) {
+    HWND control = this->*spec.member;
+    const Bounds& b = spec.bounds;
+    MoveWindow(control, scale(b.left), scale(b.top), scale(b.width), scale(b.height), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>((control == lbBoldTitle ? boldFont : font).get()), FALSE);
+  }
+  font_ = std::move(font);
+  boldFont_ = std::move(boldFont);
+
+  UniqueGdiObject picture(LoadImageW(instance_, MAKEINTRESOURCEW(IDB_HEADER), IMAGE_BITMAP, scale(kPictureSize),
+                                     scale(kPictureSize), LR_DEFAULTCOLOR));
+  SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture.get()));
+  headerPicture_ = std::move(picture);
+  InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TfrmMain::PressFocusedButton() {
+  HWND focus = GetFocus();
+  if (focus == butClose || focus == butInstall || focus == butDirSel) SendMessageW(focus, BM_CLICK, 0, 0);
+}
+
+void TfrmMain::OnCommand(HWND control) {
+  if (control == butClose) Guarded([this] { butCloseClick(); });
+  if (control == butDirSel) Guarded([this] { butDirSelClick(); });
+  if (control == butInstall) Guarded([this] { butInstallClick(); });
+}
+
+void TfrmMain::SetCaption(const std::string& text) { SetWindowTextW(window_, AnsiToWide(text).c_str()); }
+
+std::string TfrmMain::FolderText() const { return WideToAnsi(WindowText(edDir)); }
+
+void TfrmMain::SetFolderText(const std::string& text) { SetWindowTextW(edDir, AnsiToWide(text).c_str()); }
+
+void TfrmMain::EnableRunOption(bool enabled) { EnableWindow(chRun, enabled); }
+
+void TfrmMain::butCloseClick() { SendMessageW(window_, WM_CLOSE, 0, 0); }
+
+void TfrmMain::butDirSelClick() {
+  const std::string folder = BrowseForFolder(L"Выберите каталог", "", false);
+  if (!folder.empty()) SetFolderText(folder);
+}
+
+bool TfrmMain::FormCreate() {
+  bool ready = true;
+  Guarded([&] { ready = StartUp(state_, *this, SystemTemplateFolders()) == StartUpResult::Ready; });
+  return ready;
+}
+
+void TfrmMain::butInstallClick() {}

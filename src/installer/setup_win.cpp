@@ -1,0 +1,49 @@
+// The program entry of Setup.exe.
+#include <windows.h>
+#include <commctrl.h>
+#include <ole2.h>
+
+#include "installer/main_window_win.h"
+#include "pack/archive.h"
+
+namespace {
+
+void RunMessageLoop(HWND window) {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    // The dialog manager gives the window Tab navigation and lets Enter
+    // and Space act on the focused button.
+    if (IsDialogMessageW(window, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // An installer usually starts from a downloads folder: DLLs loaded at run
+  // time come from the system folder only, never from beside the program.
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+
+  // Module start-up: the archive starts closed.
+  CloseArchive();
+  // The shell's folder picker needs COM (OLE) on this thread.
+  OleInitialize(nullptr);
+  const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+  InitCommonControlsEx(&controls);
+
+  int exitCode = 1;  // start-up found no data file
+  {
+    TfrmMain frmMain;
+    if (frmMain.Create(instance)) {
+      RunMessageLoop(frmMain.Handle());
+      exitCode = 0;
+    }
+  }
+
+  // Module clean-up, in reverse order.
+  OleUninitialize();
+  CloseArchive();
+  return exitCode;
+}

@@ -1,0 +1,96 @@
+#include "installer/start_up.h"
+
+#include <gtest/gtest.h>
+
+#include "pack/archive.h"
+#include "pack/archive_writer.h"
+#include "support/dialog_recorder.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+class RecordingView : public MainWindowView {
+ public:
+  void SetCaption(const std::string& text) override { caption = text; }
+  std::string FolderText() const override { return folder; }
+  void SetFolderText(const std::string& text) override { folder = text; }
+  void EnableRunOption(bool enabled) override { runEnabled = enabled; }
+
+  std::string caption = "Setup";
+  std::string folder;
+  bool runEnabled = true;
+};
+
+class StartUpTest : public testing::Test {
+ protected:
+  StartUpResult Run() {
+    return StartUp(state, view, {"C:\\windows\\", "C:\\temp\\", program.Path(), "C:\\windows\\system32\\"});
+  }
+  std::vector<RecordedDialog> Notices(std::initializer_list<const wchar_t*> texts) {
+    std::vector<RecordedDialog> notices;
+    for (const wchar_t* text : texts) notices.push_back({DialogKind::Notice, text});
+    return notices;
+  }
+
+  TempFolder program;
+  InstallerState state;
+  RecordingView view;
+  DialogRecorder dialogs;
+};
+
+}  // namespace
+
+TEST(StartUp, ArchiveBaseName) {
+  EXPECT_EQ(ArchiveBaseName("C:\\dist\\Demo.dat"), "Demo");
+  EXPECT_EQ(ArchiveBaseName("C:\\dist\\a.b.dat"), "a.b");
+  EXPECT_EQ(ArchiveBaseName("C:\\dist\\.dat"), "");
+  EXPECT_EQ(ArchiveBaseName("C:\\dist.d\\noext"), "noext");
+}
+
+TEST_F(StartUpTest, NoDataFileEndsTheProgram) {
+  program.Write("x.dat\\inside.txt", "");  // a folder named like a data file
+  EXPECT_EQ(Run(), StartUpResult::NoDataFile);
+  EXPECT_EQ(dialogs.shown, Notices({L"Не обнаружен файл с данными."}));
+  EXPECT_EQ(view.caption, "Setup");
+}
+
+TEST_F(StartUpTest, FillsTheWindowFromTheOptions) {
+  program.Write("Demo.dat", BuildArchive({{"options.setup.txt", "name=Demo\r\ndir_install={pfile}{name}\r\nrun=demo.exe"},
+                                          {"demo.exe", "MZ"}}));
+  EXPECT_EQ(Run(), StartUpResult::Ready);
+  EXPECT_EQ(state.archivePath, program.Path() + "Demo.dat");
+  EXPECT_EQ(state.archiveBaseName, "Demo");
+  EXPECT_EQ(state.appName, "Demo");
+  EXPECT_EQ(state.runCommand, "demo.exe");
+  EXPECT_EQ(view.caption, "Demo");
+  EXPECT_EQ(view.folder, "C:\\Program Files\\Demo");
+  EXPECT_TRUE(view.runEnabled);
+  EXPECT_EQ(ArchiveState.archivePath, "");  // closed until the installation run
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(StartUpTest, DefaultsWithoutNameOrFolder) {
+  program.Write("a.b.dat", BuildArchive({{"options.setup.txt", "run=\r\nother=1"}}));
+  EXPECT_EQ(Run(), StartUpResult::Ready);
+  EXPECT_EQ(view.caption, "a.b");
+  EXPECT_EQ(view.folder, program.Path());
+  EXPECT_FALSE(view.runEnabled);
+}
+
+TEST_F(StartUpTest, MissingOptionsShowTheNotFoundMessage) {
+  program.Write("Demo.dat", BuildArchive({{"demo.exe", "MZ"}}));
+  EXPECT_EQ(Run(), StartUpResult::Ready);
+  EXPECT_EQ(dialogs.shown, Notices({L"Не найден файл \r\noptions.setup.txt"}));
+  EXPECT_EQ(view.caption, "Demo");
+  EXPECT_EQ(view.folder, program.Path());
+  EXPECT_FALSE(view.runEnabled);
+}
+
+TEST_F(StartUpTest, WrongSignatureTakesTheOptionsFromDisk) {
+  program.Write("Demo.dat", "XYZ not an archive");
+  program.Write("options.setup.txt", "name=From disk\r\ndir_install=D:\\Apps\\{name}");
+  EXPECT_EQ(Run(), StartUpResult::Ready);
+  EXPECT_EQ(dialogs.shown, Notices({L"Неверная сигнатура архива"}));
+  EXPECT_EQ(view.caption, "From disk");
+  EXPECT_EQ(view.folder, "D:\\Apps\\From disk");
+}
