@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "installer/install_run.h"
+#include "installer/installer_shell_win.h"
 #include "installer/resources/resource_ids.h"
 #include "installer/start_up.h"
 #include "platform/dialogs.h"
@@ -193,6 +195,10 @@ LRESULT TfrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       SetFocus(focused_ && IsWindowEnabled(focused_) ? focused_ : butClose);
       return 0;
+    case WM_CLOSE:
+      // The run completes, post-actions and all, and closes the window itself.
+      if (!running_) DestroyWindow(window_);
+      return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;
@@ -260,6 +266,36 @@ void TfrmMain::SetFolderText(const std::string& text) { SetWindowTextW(edDir, An
 
 void TfrmMain::EnableRunOption(bool enabled) { EnableWindow(chRun, enabled); }
 
+void TfrmMain::DisableControlsForRun() {
+  for (HWND control : {butInstall, butClose, butDirSel, edDir}) EnableWindow(control, FALSE);
+}
+
+void TfrmMain::SetProgressRange(int maximum) { SendMessageW(Progress, PBM_SETRANGE32, 0, maximum); }
+
+void TfrmMain::SetProgressPosition(int position) { SendMessageW(Progress, PBM_SETPOS, position, 0); }
+
+void TfrmMain::ProcessMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));  // for the main loop
+      return;
+    }
+    if (IsDialogMessageW(window_, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+bool TfrmMain::GoToFolderChecked() const { return SendMessageW(chGoDir, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+bool TfrmMain::RunChecked() const { return SendMessageW(chRun, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+void TfrmMain::Close() {
+  running_ = false;
+  SendMessageW(window_, WM_CLOSE, 0, 0);
+}
+
 void TfrmMain::butCloseClick() { SendMessageW(window_, WM_CLOSE, 0, 0); }
 
 void TfrmMain::butDirSelClick() {
@@ -273,4 +309,12 @@ bool TfrmMain::FormCreate() {
   return ready;
 }
 
-void TfrmMain::butInstallClick() {}
+void TfrmMain::butInstallClick() {
+  struct RunningScope {
+    bool& running;
+    explicit RunningScope(bool& flag) : running(flag) { running = true; }
+    ~RunningScope() { running = false; }
+  } scope(running_);
+  WindowsShell shell;
+  InstallClicked(state_, *this, shell);
+}

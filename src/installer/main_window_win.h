@@ -41,6 +41,13 @@ class TfrmMain final : public MainWindowView {
   std::string FolderText() const override;
   void SetFolderText(const std::string& text) override;
   void EnableRunOption(bool enabled) override;
+  void DisableControlsForRun() override;
+  void SetProgressRange(int maximum) override;
+  void SetProgressPosition(int position) override;
+  void ProcessMessages() override;
+  bool GoToFolderChecked() const override;
+  bool RunChecked() const override;
+  void Close() override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -59,6 +66,8 @@ class TfrmMain final : public MainWindowView {
   HWND window_ = nullptr;
   HWND focused_ = nullptr;
   InstallerState state_;
+  // While the installation run copies, closing the window waits for it.
+  bool running_ = false;
 
   int dpi_ = USER_DEFAULT_SCREEN_DPI;
   UniqueGdiObject font_;

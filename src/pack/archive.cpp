@@ -168,6 +168,19 @@ void ExtractEntry(MemoryStream& destination, int position) {
   destination.Seek(0);
 }
 
+void ReadEntryChunks(int position, size_t chunkSize, const std::function<void(std::string_view)>& sink) {
+  const TData& entry = EntryAt(position);
+  ArchiveState.stream->Seek(entry.offset);
+  std::string chunk;
+  for (auto left = static_cast<size_t>(entry.size); left > 0;) {
+    chunk.resize(std::min(left, chunkSize));
+    ArchiveState.stream->ReadExact(chunk.data(), chunk.size());
+    if (entry.Scrambled()) format::Scramble(chunk.data(), chunk.size());
+    left -= chunk.size();
+    sink(chunk);
+  }
+}
+
 void CopyStreamPart(ReadStream& source, MemoryStream& destination, int64_t count) {
   std::string buffer(static_cast<size_t>(count), '\0');
   source.Read(buffer.data(), buffer.size());

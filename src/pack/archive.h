@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,12 @@ int FindEntry(std::string_view name);
 // Fills `destination` with the entry's content, descrambled, positioned at
 // 0. A negative position does nothing.
 void ExtractEntry(MemoryStream& destination, int position);
+
+// Hands the entry's content, descrambled, to `sink` in pieces of at most
+// `chunkSize` bytes: memory stays bounded whatever the entry's size. Fails
+// with "Stream read error" when the file gives fewer bytes than the entry
+// holds (it changed since it was opened).
+void ReadEntryChunks(int position, size_t chunkSize, const std::function<void(std::string_view)>& sink);
 
 // Copies `count` bytes from the source's position into the destination at
 // its position; bytes the source cannot give stay zero.

@@ -5,21 +5,10 @@
 #include "pack/archive.h"
 #include "pack/archive_writer.h"
 #include "support/dialog_recorder.h"
+#include "support/recording_view.h"
 #include "support/temp_folder.h"
 
 namespace {
-
-class RecordingView : public MainWindowView {
- public:
-  void SetCaption(const std::string& text) override { caption = text; }
-  std::string FolderText() const override { return folder; }
-  void SetFolderText(const std::string& text) override { folder = text; }
-  void EnableRunOption(bool enabled) override { runEnabled = enabled; }
-
-  std::string caption = "Setup";
-  std::string folder;
-  bool runEnabled = true;
-};
 
 class StartUpTest : public testing::Test {
  protected:

@@ -1,0 +1,87 @@
+#include "installer/install_run.h"
+
+#include "pack/archive.h"
+#include "pack/entry_name.h"
+#include "platform/dialogs.h"
+#include "platform/file_writer.h"
+#include "platform/files.h"
+#include "platform/path_strings.h"
+#include "platform/text.h"
+
+namespace {
+
+// A stored name may only ever write below the target folder: it must be a
+// plain relative name, and the path the system makes of it must still lie
+// below the target.
+bool StaysBelow(const std::string& target, const std::string& name) {
+  if (!IsSafeEntryName(name)) return false;
+  const std::string root = AddTrailingBackslash(FullPathOf(target));
+  const std::string full = FullPathOf(target + name);
+  return full.size() > root.size() && SameTextIgnoreCase(std::string_view(full).substr(0, root.size()), root);
+}
+
+// The position of the first entry whose name is refused, or -1.
+int FirstRefusedEntry(const std::string& target) {
+  for (int i = 0; i < ArchiveState.count; ++i) {
+    if (!StaysBelow(target, EntryAt(i).name)) return i;
+  }
+  return -1;
+}
+
+void CopyEntry(int position, const std::string& destination, MainWindowView& view) {
+  CreateFolderPath(DirectoryPart(destination));
+  ReplacingFileWriter file(destination);
+  ReadEntryChunks(position, kCopyChunkSize, [&](std::string_view chunk) {
+    file.Write(chunk.data(), chunk.size());
+    view.ProcessMessages();
+  });
+  file.Commit();
+}
+
+}  // namespace
+
+void InstallClicked(const InstallerState& state, MainWindowView& view, InstallerShell& shell) {
+  const std::string folder = view.FolderText();
+  if (!FolderExists(folder) && !CreateFolderPath(folder)) {
+    ShowWarning(L"Невозможно создать каталог");
+    return;
+  }
+  InstallTo(state.archivePath, view.FolderText(), state.runCommand, view, shell);
+}
+
+void InstallTo(const std::string& archivePath, const std::string& folder, const std::string& runCommand,
+               MainWindowView& view, InstallerShell& shell) {
+  const std::string target = AddTrailingBackslash(folder);
+  view.DisableControlsForRun();
+
+  // A data file that is gone or no longer readable ends the run without
+  // reporting success. The reader explains a rejected file itself.
+  if (!OpenArchive(archivePath)) {
+    if (!FileExistsAt(archivePath)) ShowNotice(L"Не найден файл \r\n" + AnsiToWide(archivePath));
+    return;
+  }
+  view.SetProgressRange(ArchiveState.count);
+
+  // Every name is checked before anything is written.
+  if (const int refused = FirstRefusedEntry(target); refused >= 0) {
+    ShowNotice(L"Недопустимое имя файла \r\n" + AnsiToWide(EntryAt(refused).name));
+    return;
+  }
+  for (int i = 0; i < ArchiveState.count; ++i) {
+    CopyEntry(i, target + EntryAt(i).name, view);
+    view.SetProgressPosition(i + 1);
+    view.ProcessMessages();
+  }
+  CloseArchive();
+  view.SetProgressPosition(0);
+
+  // The options are read only now: a change made during the copy counts.
+  if (view.GoToFolderChecked()) shell.OpenFolder(folder);
+  if (view.RunChecked() && !runCommand.empty()) {
+    // The command starts in the installation folder, or where we are when
+    // that cannot be made current.
+    shell.SetCurrentFolder(folder);
+    shell.StartCommand(runCommand);
+  }
+  view.Close();
+}

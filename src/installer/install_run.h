@@ -1,0 +1,27 @@
+// The installation run: make sure the target folder exists, copy every
+// entry of the data file below it while showing progress, then open the
+// folder, start the installed program and close the window.
+#pragma once
+
+#include <string>
+
+#include "installer/installer_shell.h"
+#include "installer/installer_state.h"
+#include "installer/main_window_view.h"
+
+// The Install button. Warns when the folder cannot be made; a folder box
+// that is empty (or relative below a missing folder) fails with "Unable to
+// create directory".
+void InstallClicked(const InstallerState& state, MainWindowView& view, InstallerShell& shell);
+
+// Copies the data file's entries below `folder`. Failures of the runtime
+// ("Cannot create file %s", "Stream write error", "Stream read error") pass
+// to the caller with the window left as it is: controls disabled, no
+// post-actions. So does a run that refuses the data file or one of its
+// names, after telling the user.
+void InstallTo(const std::string& archivePath, const std::string& folder, const std::string& runCommand,
+               MainWindowView& view, InstallerShell& shell);
+
+// Entries are copied in pieces of this size, the window kept responsive in
+// between.
+constexpr size_t kCopyChunkSize = 1 << 20;

@@ -1,0 +1,15 @@
+// The desktop actions that follow an installation.
+#pragma once
+
+#include <string>
+
+class InstallerShell {
+ public:
+  virtual ~InstallerShell() = default;
+  // Shows the folder in the desktop shell.
+  virtual void OpenFolder(const std::string& folder) = 0;
+  // Makes the folder the process's current directory; false on failure.
+  virtual bool SetCurrentFolder(const std::string& folder) = 0;
+  // Starts a command line, shown normally; its result is ignored.
+  virtual void StartCommand(const std::string& commandLine) = 0;
+};

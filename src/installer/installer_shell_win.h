@@ -1,0 +1,11 @@
+// The desktop actions through the shell and the system.
+#pragma once
+
+#include "installer/installer_shell.h"
+
+class WindowsShell final : public InstallerShell {
+ public:
+  void OpenFolder(const std::string& folder) override;
+  bool SetCurrentFolder(const std::string& folder) override;
+  void StartCommand(const std::string& commandLine) override;
+};

@@ -1,0 +1,69 @@
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/file_writer.h"
+#include "platform/host_path_posix.h"
+#include "platform/path_strings.h"
+
+struct ReplacingFileWriter::Handle {
+  int fd;
+};
+
+ReplacingFileWriter::ReplacingFileWriter(const std::string& destination) : destination_(destination) {
+  std::string pattern = HostPath(DirectoryPart(destination)) + "stpXXXXXX";
+  const int fd = mkstemp(pattern.data());
+  if (fd < 0) throw CannotCreateFile(destination);
+  temporary_ = pattern;
+  file_ = std::make_unique<Handle>(Handle{fd});
+}
+
+ReplacingFileWriter::~ReplacingFileWriter() {
+  if (file_) {
+    close(file_->fd);
+    unlink(temporary_.c_str());
+  }
+}
+
+void ReplacingFileWriter::Write(const char* bytes, size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(file_->fd, bytes, count);
+    if (written <= 0) throw StreamWriteError();
+    bytes += written;
+    count -= static_cast<size_t>(written);
+  }
+}
+
+void ReplacingFileWriter::Commit() {
+  close(file_->fd);
+  file_.reset();
+  if (rename(temporary_.c_str(), HostPath(destination_).c_str()) != 0) {
+    unlink(temporary_.c_str());
+    throw CannotCreateFile(destination_);
+  }
+}
+
+std::string FullPathOf(const std::string& path) {
+  // As Windows does it: "." steps vanish and ".." steps go up, never above
+  // the drive.
+  const size_t rootLength = path.size() >= 3 && path[1] == ':' ? 3 : 0;
+  std::vector<std::string> parts;
+  std::string rest = path.substr(rootLength);
+  for (char& c : rest) {
+    if (c == '/') c = '\\';
+  }
+  while (!rest.empty()) {
+    const std::string part = SplitAtFirst(rest, "\\");
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+  }
+  std::string full = path.substr(0, rootLength);
+  for (size_t i = 0; i < parts.size(); ++i) full += (i ? "\\" : "") + parts[i];
+  return full;
+}

@@ -1,0 +1,155 @@
+#include "installer/install_run.h"
+
+#include <gtest/gtest.h>
+
+#include "pack/archive.h"
+#include "pack/archive_writer.h"
+#include "platform/failure.h"
+#include "platform/text.h"
+#include "support/dialog_recorder.h"
+#include "support/recording_view.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+class InstallRunTest : public testing::Test {
+ protected:
+  void TearDown() override { CloseArchive(); }
+
+  void Pack(const std::vector<MemoryEntry>& entries) { state.archivePath = source.Write("demo.dat", BuildArchive(entries)); }
+
+  // Clicks Install with the folder box text.
+  void Install(const std::string& folderBox) {
+    view.folder = folderBox;
+    InstallClicked(state, view, shell);
+  }
+
+  std::string Target() const { return target.Path() + "app"; }
+
+  TempFolder source;
+  TempFolder target;
+  InstallerState state{"run.exe", "Demo", "demo", ""};
+  RecordingView view;
+  RecordingShell shell{view.events};
+  DialogRecorder dialogs;
+};
+
+const std::string kBig(3 * kCopyChunkSize + 17, 'x');
+
+}  // namespace
+
+TEST_F(InstallRunTest, CopiesEveryEntryBelowTheFolderThenFinishes) {
+  Pack({{"options.setup.txt", "name=Demo"},
+        {"a.txt", "A"},
+        {"sub\\b.txt", std::string("B\0b", 3), true},
+        {"sub\\deeper\\c.txt", ""},
+        {"big.bin", kBig, true}});
+  for (const std::string& folderBox : {Target(), Target() + "\\"}) {
+    SCOPED_TRACE(folderBox);
+    view.events.clear();
+    Install(folderBox);
+    EXPECT_EQ(target.Read("app\\options.setup.txt"), "name=Demo");
+    EXPECT_EQ(target.Read("app\\a.txt"), "A");
+    EXPECT_EQ(target.Read("app\\sub\\b.txt"), std::string("B\0b", 3));
+    EXPECT_TRUE(target.Exists("app\\sub\\deeper\\c.txt"));
+    EXPECT_EQ(target.Read("app\\big.bin"), kBig);
+    EXPECT_EQ(view.events, (Events{"disable", "range 5", "position 1", "position 2", "position 3", "position 4",
+                                   "position 5", "position 0", "open " + folderBox, "current " + folderBox,
+                                   "start run.exe", "close"}));
+    EXPECT_EQ(ArchiveState.archivePath, "");  // closed again
+  }
+  EXPECT_GT(view.messagePumps, 4);  // between chunks of the big entry too
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(InstallRunTest, ReplacesExistingFilesWhole) {
+  Pack({{"a.txt", "new"}});
+  target.Write("app\\a.txt", "the old and longer content");
+  Install(Target());
+  EXPECT_EQ(target.Read("app\\a.txt"), "new");
+}
+
+TEST_F(InstallRunTest, PostActionsFollowTheOptions) {
+  Pack({});  // an empty data file: nothing to copy, still a success
+  struct Case {
+    bool goToFolder, run;
+    std::string runCommand;
+    Events after;
+  };
+  const Case cases[] = {
+      {false, false, "run.exe", {"close"}},
+      {true, false, "run.exe", {"open " + Target(), "close"}},
+      {false, true, "run.exe", {"current " + Target(), "start run.exe", "close"}},
+      {true, true, "", {"open " + Target(), "close"}},  // no command, nothing to start
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.goToFolder << c.run << c.runCommand);
+    view.events.clear();
+    view.goToFolder = c.goToFolder, view.run = c.run, state.runCommand = c.runCommand;
+    Install(Target());
+    Events expected{"disable", "range 0", "position 0"};
+    expected.insert(expected.end(), c.after.begin(), c.after.end());
+    EXPECT_EQ(view.events, expected);
+  }
+}
+
+TEST_F(InstallRunTest, AFolderThatCannotBeMadeIsAWarning) {
+  Pack({{"a.txt", "A"}});
+  target.Write("file", "");
+  Install(target.Path() + "file\\sub");
+  EXPECT_EQ(dialogs.shown, (std::vector<RecordedDialog>{{DialogKind::Warning, L"Невозможно создать каталог"}}));
+  EXPECT_TRUE(view.events.empty());
+}
+
+TEST_F(InstallRunTest, AnEmptyFolderBoxFails) {
+  Pack({{"a.txt", "A"}});
+  try {
+    Install("");
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_STREQ(failure.what(), "Unable to create directory");
+  }
+  EXPECT_TRUE(view.events.empty());
+}
+
+TEST_F(InstallRunTest, AFailedWriteStopsTheRunAndKeepsWhatWasThere) {
+  Pack({{"a.txt", "A"}, {"blocked", "B"}, {"c.txt", "C"}});
+  target.Write("app\\blocked\\inside.txt", "kept");  // a folder stands where a file should go
+  try {
+    Install(Target());
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.what(), "Cannot create file " + Target() + "\\blocked");
+  }
+  EXPECT_EQ(view.events, (Events{"disable", "range 3", "position 1"}));  // no post-actions, no closing
+  EXPECT_EQ(target.Read("app\\a.txt"), "A");
+  EXPECT_EQ(target.Read("app\\blocked\\inside.txt"), "kept");
+  EXPECT_FALSE(target.Exists("app\\c.txt"));
+  EXPECT_NE(ArchiveState.archivePath, "");  // the archive stays open
+}
+
+TEST_F(InstallRunTest, RefusesNamesThatLeaveTheFolderBeforeWritingAnything) {
+  for (const std::string name : {"..\\evil.txt", "sub\\..\\..\\evil.txt", "../evil.txt", "C:\\evil.txt", "\\evil.txt",
+                                 "a:stream", "nul.txt", "dot.", "sub\\\\x"}) {
+    SCOPED_TRACE(name);
+    view.events.clear();
+    dialogs.shown.clear();
+    Pack({{"first.txt", "1"}, {name, "evil"}});
+    Install(Target());
+    EXPECT_EQ(dialogs.shown,
+              (std::vector<RecordedDialog>{{DialogKind::Notice, L"Недопустимое имя файла \r\n" + AnsiToWide(name)}}));
+    EXPECT_EQ(view.events, (Events{"disable", "range 2"}));
+    EXPECT_FALSE(target.Exists("app\\first.txt"));
+    EXPECT_FALSE(target.Exists("evil.txt"));
+  }
+}
+
+TEST_F(InstallRunTest, AVanishedDataFileIsNoSuccess) {
+  state.archivePath = source.Path() + "gone.dat";
+  Install(Target());
+  EXPECT_EQ(dialogs.shown,
+            (std::vector<RecordedDialog>{{DialogKind::Notice, L"Не найден файл \r\n" + AnsiToWide(state.archivePath)}}));
+  EXPECT_EQ(view.events, Events{"disable"});
+}

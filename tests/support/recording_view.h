@@ -1,0 +1,46 @@
+// Stands in for the main window and the shell: records what the installer's
+// logic did to them, in order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "installer/installer_shell.h"
+#include "installer/main_window_view.h"
+
+class RecordingView : public MainWindowView {
+ public:
+  void SetCaption(const std::string& text) override { caption = text; }
+  std::string FolderText() const override { return folder; }
+  void SetFolderText(const std::string& text) override { folder = text; }
+  void EnableRunOption(bool enabled) override { runEnabled = enabled; }
+  void DisableControlsForRun() override { events.push_back("disable"); }
+  void SetProgressRange(int maximum) override { events.push_back("range " + std::to_string(maximum)); }
+  void SetProgressPosition(int position) override { events.push_back("position " + std::to_string(position)); }
+  void ProcessMessages() override { ++messagePumps; }
+  bool GoToFolderChecked() const override { return goToFolder; }
+  bool RunChecked() const override { return run; }
+  void Close() override { events.push_back("close"); }
+
+  std::string caption = "Setup";
+  std::string folder;
+  bool runEnabled = true;
+  bool goToFolder = true;
+  bool run = true;
+  int messagePumps = 0;
+  std::vector<std::string> events;
+};
+
+class RecordingShell : public InstallerShell {
+ public:
+  explicit RecordingShell(std::vector<std::string>& events) : events_(events) {}
+  void OpenFolder(const std::string& folder) override { events_.push_back("open " + folder); }
+  bool SetCurrentFolder(const std::string& folder) override {
+    events_.push_back("current " + folder);
+    return true;
+  }
+  void StartCommand(const std::string& commandLine) override { events_.push_back("start " + commandLine); }
+
+ private:
+  std::vector<std::string>& events_;
+};
