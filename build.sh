@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds and checks the installer on Debian 12.
 #   ./build.sh test   install what is missing, build everything, run all tests
-#   ./build.sh demo   build, pack the demo payload and show it
+#   ./build.sh demo   build, pack the demo payload and start the installer
+#                     on it under Wine (on a virtual display when DISPLAY is
+#                     unset), saving a screenshot
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -49,11 +51,18 @@ case "${1:-}" in
     ;;
   demo)
     install_missing
-    build native
+    build native windows
+    # The payload: examples/demo plus the demo program built above.
     out=build/demo
-    mkdir -p "$out"
-    build/native/tools/packer/packer create "$out/demo.dat" examples/demo
-    build/native/tools/packer/packer list "$out/demo.dat"
+    rm -rf "$out/payload" "$out/dist"
+    mkdir -p "$out/payload" "$out/dist"
+    cp -r examples/demo/. "$out/payload/"
+    cp build/windows/examples/demo.exe "$out/payload/"
+    build/native/tools/packer/packer create "$out/dist/demo.dat" "$out/payload"
+    build/native/tools/packer/packer list "$out/dist/demo.dat"
+    cp build/windows/src/installer/Setup.exe "$out/dist/"
+    echo "== the installer: $out/dist (Setup.exe and demo.dat)"
+    tests/wine/show-window.sh "$out/dist/Setup.exe" "$out/setup.png"
     ;;
   *)
     echo "usage: $0 test|demo" >&2

@@ -5,23 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "pack/archive_writer.h"
-#include "support/temp_folder.h"
+#include "setup_folder.h"
 #include "window_driver.h"
 
 namespace {
 
-std::string g_setupExe;  // the program under test, given on the command line
-
 const std::string kDemoOptions = "name=Demo\r\ndir_install={pfile}{name}\r\nrun=demo.exe\r\n";
-
-// A fresh folder holding a copy of Setup.exe.
-class SetupFolder : public testing::Test {
- protected:
-  void SetUp() override { ASSERT_TRUE(CopyFileA(g_setupExe.c_str(), Program().c_str(), FALSE)); }
-  std::string Program() const { return folder.Path() + "Setup.exe"; }
-
-  TempFolder folder;
-};
 
 struct Expected {
   const wchar_t* windowClass;
@@ -67,15 +56,6 @@ void ExpectControls(HWND window, HWND parent, const Expected* expected, size_t c
   }
 }
 
-// Answers the dialog the program shows now and returns what it said.
-DialogInfo Answer(const SetupProcess& setup) {
-  HWND dialog = setup.WaitForDialog();
-  if (!dialog) return {};
-  DialogInfo info = ReadDialog(dialog);
-  PressFirstButton(dialog);
-  return info;
-}
-
 }  // namespace
 
 TEST_F(SetupFolder, ShowsTheWindowAsDesigned) {
@@ -101,16 +81,16 @@ TEST_F(SetupFolder, ShowsTheWindowAsDesigned) {
 
   ExpectControls(window, window, kMainControls, std::size(kMainControls));
   const std::vector<HWND> controls = ChildWindows(window);
-  ExpectControls(window, controls[7], kHeaderControls, std::size(kHeaderControls));
+  ExpectControls(window, controls[kPanel], kHeaderControls, std::size(kHeaderControls));
 
-  HWND progress = controls[4], butClose = controls[5], chGoDir = controls[9], chRun = controls[11];
+  HWND progress = controls[kProgress], butClose = controls[kClose], chGoDir = controls[kGoDir], chRun = controls[kRun];
   EXPECT_TRUE(GetWindowLongW(progress, GWL_STYLE) & PBS_SMOOTH);
   EXPECT_EQ(SendMessageW(progress, PBM_GETRANGE, FALSE, 0), 100);
   EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 0);
   EXPECT_TRUE(IsChecked(chGoDir));
   EXPECT_TRUE(IsChecked(chRun));
   EXPECT_EQ(setup.FocusedControl(), butClose);
-  for (HWND button : {controls[5], controls[6], controls[10]}) {  // no default button
+  for (HWND button : {controls[kClose], controls[kInstall], controls[kChoose]}) {  // no default button
     EXPECT_EQ(GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
   }
 
@@ -127,7 +107,7 @@ TEST_F(SetupFolder, ExitEndsTheProgram) {
   SetupProcess setup(Program());
   HWND window = setup.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
-  Click(ChildWindows(window)[5]);
+  Click(ChildWindows(window)[kClose]);
   EXPECT_EQ(setup.WaitForExit(), 0u);
 }
 
@@ -152,7 +132,7 @@ TEST_F(SetupFolder, WrongSignatureFallsBackToOptionsOnDisk) {
   HWND window = setup.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(WindowText(window), L"On disk");
-  EXPECT_TRUE(IsWindowEnabled(ChildWindows(window)[11]));
+  EXPECT_TRUE(IsWindowEnabled(ChildWindows(window)[kRun]));
 }
 
 TEST_F(SetupFolder, MissingOptionsGiveTheDefaults) {
@@ -163,9 +143,9 @@ TEST_F(SetupFolder, MissingOptionsGiveTheDefaults) {
   ASSERT_NE(window, nullptr);
   const std::vector<HWND> controls = ChildWindows(window);
   EXPECT_EQ(WindowText(window), L"a.b");
-  EXPECT_EQ(WindowText(controls[8]), std::wstring(folder.Path().begin(), folder.Path().end()));
-  EXPECT_FALSE(IsWindowEnabled(controls[11]));
-  EXPECT_TRUE(IsChecked(controls[11]));  // disabled, but still ticked
+  EXPECT_EQ(WindowText(controls[kFolder]), std::wstring(folder.Path().begin(), folder.Path().end()));
+  EXPECT_FALSE(IsWindowEnabled(controls[kRun]));
+  EXPECT_TRUE(IsChecked(controls[kRun]));  // disabled, but still ticked
 }
 
 TEST_F(SetupFolder, CaptionFallsBackToTheDataFileName) {
@@ -174,7 +154,7 @@ TEST_F(SetupFolder, CaptionFallsBackToTheDataFileName) {
   HWND window = setup.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(WindowText(window), L"Demo");
-  EXPECT_EQ(WindowText(ChildWindows(window)[8]), L"D:\\Apps\\Demo");
+  EXPECT_EQ(WindowText(ChildWindows(window)[kFolder]), L"D:\\Apps\\Demo");
 }
 
 TEST_F(SetupFolder, OptionsThatCannotBeOpenedAreReportedAndTheWindowStillOpens) {
@@ -191,8 +171,8 @@ TEST_F(SetupFolder, OptionsThatCannotBeOpenedAreReportedAndTheWindowStillOpens) 
   HWND window = setup.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(WindowText(window), L"Setup");
-  EXPECT_EQ(WindowText(ChildWindows(window)[8]), L"");
-  EXPECT_TRUE(IsWindowEnabled(ChildWindows(window)[11]));
+  EXPECT_EQ(WindowText(ChildWindows(window)[kFolder]), L"");
+  EXPECT_TRUE(IsWindowEnabled(ChildWindows(window)[kRun]));
 }
 
 TEST_F(SetupFolder, ChooseThenCancelKeepsTheFolder) {
@@ -201,7 +181,7 @@ TEST_F(SetupFolder, ChooseThenCancelKeepsTheFolder) {
   HWND window = setup.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   const std::vector<HWND> controls = ChildWindows(window);
-  Click(controls[10]);
+  Click(controls[kChoose]);
   HWND picker = setup.WaitForDialog();
   ASSERT_NE(picker, nullptr);
   PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
@@ -209,17 +189,7 @@ TEST_F(SetupFolder, ChooseThenCancelKeepsTheFolder) {
     for (int i = 0; i < 250 && IsWindow(picker); ++i) Sleep(20);
     return !IsWindow(picker);
   }());
-  EXPECT_EQ(WindowText(controls[8]), L"C:\\Program Files\\Demo");
-  Click(controls[5]);
+  EXPECT_EQ(WindowText(controls[kFolder]), L"C:\\Program Files\\Demo");
+  Click(controls[kClose]);
   EXPECT_EQ(setup.WaitForExit(), 0u);
-}
-
-int main(int argc, char** argv) {
-  testing::InitGoogleTest(&argc, argv);
-  if (argc < 2) {
-    fprintf(stderr, "usage: window_tests PATH-TO-SETUP.EXE (a Linux path)\n");
-    return 2;
-  }
-  g_setupExe = argv[1][0] == '/' ? WindowsPathOf(argv[1]) : argv[1];
-  return RUN_ALL_TESTS();
 }

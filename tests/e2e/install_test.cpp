@@ -1,0 +1,212 @@
+// The installation run through the real window, under Wine.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <fstream>
+
+#include "pack/archive_writer.h"
+#include "platform/text.h"
+#include "setup_folder.h"
+
+namespace {
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(TempFolder::Host(path), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD milliseconds = 10000) {
+  for (DWORD waited = 0; !done(); waited += 20) {
+    if (waited >= milliseconds) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+class Installation : public SetupFolder {
+ protected:
+  // Options beside the data file serve the archives that hold none.
+  void SetUp() override {
+    SetupFolder::SetUp();
+    folder.Write("options.setup.txt", "name=Test");
+  }
+
+  // Starts Setup.exe on a data file of these entries, types the folder into
+  // the folder box and sets the two options.
+  HWND Start(const std::vector<MemoryEntry>& entries, const std::string& folderBox, bool goToFolder = false,
+             bool run = false) {
+    folder.Write("setup.dat", BuildArchive(entries));
+    return StartOnDataFile(folderBox, goToFolder, run);
+  }
+
+  HWND StartOnDataFile(const std::string& folderBox, bool goToFolder = false, bool run = false) {
+    setup = std::make_unique<SetupProcess>(Program());
+    HWND window = setup->WaitForMainWindow();
+    if (!window) return nullptr;
+    controls = ChildWindows(window);
+    SendMessageW(controls[kFolder], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(AnsiToWide(folderBox).c_str()));
+    for (const auto& [box, wanted] : {std::pair{kGoDir, goToFolder}, std::pair{kRun, run}}) {
+      if (IsChecked(controls[box]) != wanted && IsWindowEnabled(controls[box])) Click(controls[box]);
+      WaitUntil([&] { return IsChecked(controls[box]) == wanted || !IsWindowEnabled(controls[box]); });
+    }
+    return window;
+  }
+
+  std::string Target() const { return target.Path() + "app"; }
+
+  // The window stays open after a failed run, the four controls disabled.
+  void ExpectStoppedRun() {
+    EXPECT_FALSE(IsWindowEnabled(controls[kInstall]));
+    EXPECT_FALSE(IsWindowEnabled(controls[kClose]));
+    EXPECT_FALSE(IsWindowEnabled(controls[kChoose]));
+    EXPECT_FALSE(IsWindowEnabled(controls[kFolder]));
+    EXPECT_TRUE(IsWindowEnabled(controls[kGoDir]));
+    EXPECT_EQ(setup->WaitForExit(300), std::nullopt);
+    PostMessageW(GetParent(controls[kClose]), WM_CLOSE, 0, 0);  // the title bar's close box
+    EXPECT_EQ(setup->WaitForExit(), 0u);
+  }
+
+  TempFolder target;
+  std::unique_ptr<SetupProcess> setup;
+  std::vector<HWND> controls;
+};
+
+}  // namespace
+
+TEST_F(Installation, InstallsEveryEntryAndCloses) {
+  const std::vector<MemoryEntry> entries = {{"options.setup.txt", "name=Demo\r\nrun=demo.exe"},
+                                            {"a.txt", "A"},
+                                            {"sub\\b.txt", std::string("B\0\xBD", 3), true},
+                                            {"sub\\deeper\\c.txt", ""}};
+  for (const std::string& folderBox : {Target(), Target() + "\\"}) {
+    SCOPED_TRACE(folderBox);
+    target.Write("app\\a.txt", "an older and longer a.txt");
+    ASSERT_NE(Start(entries, folderBox), nullptr);
+    Click(controls[kInstall]);
+    EXPECT_EQ(setup->WaitForExit(), 0u);
+    EXPECT_EQ(target.Read("app\\options.setup.txt"), "name=Demo\r\nrun=demo.exe");
+    EXPECT_EQ(target.Read("app\\a.txt"), "A");
+    EXPECT_EQ(target.Read("app\\sub\\b.txt"), std::string("B\0\xBD", 3));
+    EXPECT_TRUE(target.Exists("app\\sub\\deeper\\c.txt"));
+    EXPECT_EQ(target.Read("app\\sub\\deeper\\c.txt"), "");
+  }
+}
+
+TEST_F(Installation, OpensTheFolderAndStartsTheProgramInIt) {
+  ASSERT_NE(Start({{"options.setup.txt", "run=marker.exe"}, {"marker.exe", ReadWhole(g_markerExe)}}, Target(), true,
+                  true),
+            nullptr);
+  Click(controls[kInstall]);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
+  // The shell shows the folder in a window captioned with its name.
+  HWND explorer = nullptr;
+  EXPECT_TRUE(WaitUntil([&] { return (explorer = FindWindowW(L"ExplorerWClass", L"app")) != nullptr; }));
+  if (explorer) PostMessageW(explorer, WM_CLOSE, 0, 0);
+  // The program ran with the installation folder as its current directory.
+  EXPECT_TRUE(WaitUntil([&] { return target.Exists("app\\marker.txt") && !target.Read("app\\marker.txt").empty(); }));
+  EXPECT_EQ(target.Read("app\\marker.txt"), Target());
+}
+
+TEST_F(Installation, BothOptionsClearedMeansNoPostActions) {
+  ASSERT_NE(Start({{"options.setup.txt", "run=marker.exe"}, {"marker.exe", ReadWhole(g_markerExe)}}, Target()),
+            nullptr);
+  Click(controls[kInstall]);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
+  Sleep(500);
+  EXPECT_FALSE(target.Exists("app\\marker.txt"));
+  EXPECT_EQ(FindWindowW(L"ExplorerWClass", L"app"), nullptr);
+}
+
+TEST_F(Installation, AnEmptyArchiveStillFinishes) {
+  folder.Write("setup.dat", "");
+  ASSERT_NE(StartOnDataFile(Target()), nullptr);
+  Click(controls[kInstall]);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
+  EXPECT_TRUE(target.Exists("app"));
+}
+
+TEST_F(Installation, FolderProblemsLeaveTheWindowUsable) {
+  target.Write("file", "");
+  struct Case {
+    std::string folderBox;
+    DialogInfo dialog;
+  };
+  const Case cases[] = {
+      {target.Path() + "file\\sub", {L"Warning", L"Невозможно создать каталог", L"OK"}},
+      {"", {L"Setup", L"Unable to create directory.", L""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folderBox);
+    ASSERT_NE(Start({{"a.txt", "A"}}, c.folderBox), nullptr);
+    Click(controls[kInstall]);
+    const DialogInfo dialog = Answer(*setup);
+    EXPECT_EQ(dialog.caption, c.dialog.caption);
+    EXPECT_EQ(dialog.text, c.dialog.text);
+    if (!c.dialog.button.empty()) {
+      EXPECT_EQ(dialog.button, c.dialog.button);
+    }
+    EXPECT_TRUE(WaitUntil([&] { return setup->WaitForDialog(0) == nullptr; }));
+    EXPECT_TRUE(IsWindowEnabled(controls[kInstall]));
+    EXPECT_TRUE(IsWindowEnabled(controls[kFolder]));
+    Click(controls[kClose]);
+    EXPECT_EQ(setup->WaitForExit(), 0u);
+  }
+}
+
+TEST_F(Installation, ADestinationThatCannotBeWrittenStopsTheRun) {
+  target.Write("app\\blocked\\inside.txt", "kept");  // a folder where a file should go
+  ASSERT_NE(Start({{"a.txt", "A"}, {"blocked", "B"}, {"c.txt", "C"}}, Target(), true, true), nullptr);
+  Click(controls[kInstall]);
+  const DialogInfo error = Answer(*setup);
+  EXPECT_EQ(error.caption, L"Setup");
+  EXPECT_EQ(error.text, AnsiToWide("Cannot create file " + Target() + "\\blocked."));
+  EXPECT_EQ(SendMessageW(controls[kProgress], PBM_GETRANGE, FALSE, 0), 3);
+  EXPECT_EQ(SendMessageW(controls[kProgress], PBM_GETPOS, 0, 0), 1);
+  EXPECT_EQ(target.Read("app\\a.txt"), "A");
+  EXPECT_EQ(target.Read("app\\blocked\\inside.txt"), "kept");
+  EXPECT_FALSE(target.Exists("app\\c.txt"));
+  ExpectStoppedRun();
+}
+
+TEST_F(Installation, ALockedFileKeepsItsContent) {
+  const std::string locked = target.Write("app\\a.txt", "old content");
+  HANDLE held = CreateFileA(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ASSERT_NE(Start({{"a.txt", "new"}}, Target()), nullptr);
+  Click(controls[kInstall]);
+  EXPECT_EQ(Answer(*setup).text, AnsiToWide("Cannot create file " + locked + "."));
+  CloseHandle(held);
+  EXPECT_EQ(target.Read("app\\a.txt"), "old content");
+  ExpectStoppedRun();
+}
+
+TEST_F(Installation, RefusesNamesThatLeaveTheFolder) {
+  ASSERT_NE(Start({{"first.txt", "1"}, {"..\\evil.txt", "evil"}}, Target()), nullptr);
+  Click(controls[kInstall]);
+  const DialogInfo notice = Answer(*setup);
+  EXPECT_EQ(notice.text, L"Недопустимое имя файла \r\n..\\evil.txt");
+  EXPECT_FALSE(target.Exists("evil.txt"));
+  EXPECT_FALSE(target.Exists("app\\first.txt"));
+  ExpectStoppedRun();
+}
+
+TEST_F(Installation, InstallsAnEntryOfMoreThan100MiB) {
+  constexpr size_t kSize = (101u << 20) + 7;
+  const auto byteAt = [](size_t i) { return static_cast<char>((i * 2654435761u) >> 13); };
+  {
+    std::string content(kSize, '\0');
+    for (size_t i = 0; i < kSize; ++i) content[i] = byteAt(i);
+    std::ofstream out(TempFolder::Host(folder.Path() + "setup.dat"), std::ios::binary);
+    ArchiveWriter writer(out);
+    writer.Add("big.bin", content, true);
+    writer.Finish();
+  }
+  ASSERT_NE(StartOnDataFile(Target()), nullptr);
+  Click(controls[kInstall]);
+  EXPECT_EQ(setup->WaitForExit(60000), 0u);
+  const std::string installed = target.Read("app\\big.bin");
+  ASSERT_EQ(installed.size(), kSize);
+  size_t mismatches = 0;
+  for (size_t i = 0; i < kSize; ++i) mismatches += installed[i] != byteAt(i);
+  EXPECT_EQ(mismatches, 0u);
+}

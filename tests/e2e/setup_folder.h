@@ -1,0 +1,30 @@
+// The end-to-end tests' common ground: a fresh folder with a copy of
+// Setup.exe, and the main window's controls by position.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/temp_folder.h"
+#include "window_driver.h"
+
+// Given on the command line (Linux paths are turned into Windows ones).
+extern std::string g_setupExe;
+extern std::string g_markerExe;  // see marker_win.cpp
+
+// The main window's children in z-order.
+enum MainControl {
+  kBevel1, kBevel2, kProcessLabel, kFolderLabel, kProgress, kClose, kInstall, kPanel, kFolder, kGoDir, kChoose, kRun
+};
+
+class SetupFolder : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(CopyFileA(g_setupExe.c_str(), Program().c_str(), FALSE)); }
+  std::string Program() const { return folder.Path() + "Setup.exe"; }
+
+  TempFolder folder;
+};
+
+// Answers the dialog the program shows now and returns what it said.
+DialogInfo Answer(const SetupProcess& setup);
