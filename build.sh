@@ -4,13 +4,14 @@
 #   ./build.sh demo   build, pack the demo payload and start the installer
 #                     on it under Wine (on a virtual display when DISPLAY is
 #                     unset), saving a screenshot
+#   ./build.sh bench  measure installation speed, start-up and memory
 set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(
   cmake g++ make clang libclang-rt-14-dev googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb xauth x11-utils imagemagick locales
+  wine wine64 xvfb xauth x11-utils imagemagick locales bc procps
 )
 
 install_missing() {
@@ -64,8 +65,13 @@ case "${1:-}" in
     echo "== the installer: $out/dist (Setup.exe and demo.dat)"
     tests/wine/show-window.sh "$out/dist/Setup.exe" "$out/setup.png"
     ;;
+  bench)
+    install_missing
+    build native windows
+    bench/run.sh "${@:2}"
+    ;;
   *)
-    echo "usage: $0 test|demo" >&2
+    echo "usage: $0 test|demo|bench" >&2
     exit 2
     ;;
 esac

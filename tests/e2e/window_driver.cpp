@@ -16,16 +16,16 @@ auto Poll(DWORD milliseconds, Probe probe) -> decltype(probe()) {
   for (;;) {
     if (auto found = probe()) return found;
     if (std::chrono::steady_clock::now() >= until) return {};
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
 }
 
 }  // namespace
 
-SetupProcess::SetupProcess(const std::string& program) {
+SetupProcess::SetupProcess(const std::string& program, const std::string& arguments) {
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
-  std::string commandLine = "\"" + program + "\"";
+  std::string commandLine = "\"" + program + "\" " + arguments;
   const std::string folder = DirectoryPart(program);
   if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(),
                       &startup, &info_)) {
@@ -66,8 +66,10 @@ HWND SetupProcess::FindTopWindow(const wchar_t* windowClass, HWND except) const 
   return search.found;
 }
 
-HWND SetupProcess::WaitForMainWindow(DWORD milliseconds) const {
-  return Poll(milliseconds, [&] { return FindTopWindow(L"TfrmMain", nullptr); });
+HWND SetupProcess::WaitForMainWindow(DWORD milliseconds) const { return WaitForWindow(L"TfrmMain", milliseconds); }
+
+HWND SetupProcess::WaitForWindow(const wchar_t* windowClass, DWORD milliseconds) const {
+  return Poll(milliseconds, [&] { return FindTopWindow(windowClass, nullptr); });
 }
 
 HWND SetupProcess::WaitForDialog(DWORD milliseconds, HWND except) const {

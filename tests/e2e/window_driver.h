@@ -12,13 +12,15 @@
 class SetupProcess {
  public:
   // Starts the program with its own folder as the current directory.
-  explicit SetupProcess(const std::string& program);
+  explicit SetupProcess(const std::string& program, const std::string& arguments = "");
   ~SetupProcess();
   SetupProcess(const SetupProcess&) = delete;
   SetupProcess& operator=(const SetupProcess&) = delete;
 
   // The visible main window (class TfrmMain), or nullptr after the wait.
   HWND WaitForMainWindow(DWORD milliseconds = 15000) const;
+  // A visible top-level window of the process of this class.
+  HWND WaitForWindow(const wchar_t* windowClass, DWORD milliseconds = 15000) const;
   // A visible dialog (class #32770) of the process other than `except`.
   HWND WaitForDialog(DWORD milliseconds = 15000, HWND except = nullptr) const;
   // The exit code, or nullopt while it still runs after the wait.

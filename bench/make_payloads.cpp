@@ -1,0 +1,69 @@
+// Writes the benchmark's payloads, the same bytes on every run:
+//   make_payloads FOLDER   creates FOLDER/big, FOLDER/small, FOLDER/mixed
+//   big    one 512 MiB file of incompressible bytes
+//   small  10,000 files of 4 KiB in 100 sub-folders
+//   mixed  2,000 files from 1 KiB to 1 MiB in nested folders, ~200 MiB
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// xorshift64*: fast, deterministic and incompressible enough for copying.
+class Bytes {
+ public:
+  explicit Bytes(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
+  void Fill(std::vector<char>& buffer) {
+    for (size_t i = 0; i + 8 <= buffer.size(); i += 8) {
+      state_ ^= state_ >> 12, state_ ^= state_ << 25, state_ ^= state_ >> 27;
+      const uint64_t value = state_ * 0x2545F4914F6CDD1Dull;
+      for (int b = 0; b < 8; ++b) buffer[i + b] = static_cast<char>(value >> (8 * b));
+    }
+  }
+
+ private:
+  uint64_t state_;
+};
+
+void WriteFile(const fs::path& path, uint64_t size, uint64_t seed) {
+  fs::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  Bytes bytes(seed);
+  std::vector<char> buffer(1 << 20);
+  for (uint64_t left = size; left > 0;) {
+    bytes.Fill(buffer);
+    const auto n = static_cast<std::streamsize>(std::min<uint64_t>(left, buffer.size()));
+    out.write(buffer.data(), n);
+    left -= static_cast<uint64_t>(n);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_payloads FOLDER\n");
+    return 2;
+  }
+  const fs::path root = argv[1];
+  WriteFile(root / "big" / "big.bin", 512ull << 20, 1);
+  for (int i = 0; i < 10000; ++i) {
+    WriteFile(root / "small" / ("dir" + std::to_string(i % 100)) / ("file" + std::to_string(i) + ".dat"), 4096,
+              100 + i);
+  }
+  uint64_t total = 0;
+  for (int i = 0; i < 2000; ++i) {
+    // One file in ten is large (0.5 to 1 MiB), the rest 1 to 50 KiB.
+    const uint64_t size = i % 10 == 0 ? (512u << 10) + (i * 7919u) % (512u << 10) : 1024 + (i * 104729u) % (49u << 10);
+    const fs::path folder = root / "mixed" / ("a" + std::to_string(i % 8)) / ("b" + std::to_string(i % 5));
+    WriteFile(folder / ("file" + std::to_string(i) + ".bin"), size, 100000 + i);
+    total += size;
+  }
+  std::printf("payloads in %s (mixed: %.0f MiB)\n", root.c_str(), static_cast<double>(total) / (1 << 20));
+  return 0;
+}

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Installation speed, start-up, memory and size of Setup.exe under Wine on a
+# virtual display, side by side with `cp -r` of the same payloads.
+#   bench/run.sh [RUNS]      (default 3; expects the native and windows builds)
+# Scratch space: $SETUP_BENCH_DIR (default /var/tmp/setup-bench), outside
+# the repository; the payloads are made once and kept there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$PWD
+runs=${1:-3}
+scratch=${SETUP_BENCH_DIR:-/var/tmp/setup-bench}
+packer=$repo/build/native/tools/packer/packer
+setup=$repo/build/windows/src/installer/Setup.exe
+driver=$repo/build/windows/bench/bench_driver.exe
+empty=$repo/build/windows/bench/empty_window.exe
+wine_run=$repo/tests/wine/wine-run
+mkdir -p "$scratch"
+results=$scratch/results.txt
+: > "$results"
+
+now() { date +%s.%N; }
+record() { echo "$1 $2 $3" >> "$results"; }  # record CASE METRIC VALUE
+
+# -- payloads and data files, made once ------------------------------------
+if [ ! -f "$scratch/payloads/.done" ]; then
+  rm -rf "$scratch/payloads"
+  "$repo/build/native/bench/make_payloads" "$scratch/payloads"
+  touch "$scratch/payloads/.done"
+fi
+cases=(big big-scrambled mixed small)
+payload_of() { echo "$scratch/payloads/${1%-scrambled}"; }
+for c in "${cases[@]}"; do
+  dist=$scratch/dist-$c
+  mkdir -p "$dist"
+  cp "$setup" "$dist/Setup.exe"
+  # Options beside the data file, so the installed tree is the payload alone.
+  printf 'name=Bench\r\n' > "$dist/options.setup.txt"
+  if [ ! -f "$dist/$c.dat" ]; then
+    scramble=(); [[ $c == *-scrambled ]] && scramble=(--scramble '*')
+    "$packer" create "$dist/$c.dat" "$(payload_of "$c")" "${scramble[@]}" >/dev/null
+  fi
+done
+
+# -- the packer's own speed, against tar -------------------------------------
+for c in big mixed; do
+  for r in $(seq "$runs"); do
+    t0=$(now); "$packer" create "$scratch/packer-$c.dat" "$scratch/payloads/$c" >/dev/null; t1=$(now)
+    "$packer" verify "$scratch/packer-$c.dat" >/dev/null; t2=$(now)
+    tar -cf "$scratch/packer-$c.tar" -C "$scratch/payloads" "$c"; t3=$(now)
+    record "$c" packer_create "$(echo "$t1 - $t0" | bc)"
+    record "$c" packer_verify "$(echo "$t2 - $t1" | bc)"
+    record "$c" tar_create "$(echo "$t3 - $t2" | bc)"
+    rm -f "$scratch/packer-$c.dat" "$scratch/packer-$c.tar"
+  done
+done
+
+# -- Wine: one prefix, display and wineserver for the whole run ------------
+export SETUP_WINE_STATE=$scratch/wine SETUP_WINE_BUILD=$scratch
+unset DISPLAY
+"$wine_run" --start "$scratch"
+export DISPLAY=:$(cat "$SETUP_WINE_STATE/display")
+trap '"$wine_run" --stop "$scratch"' EXIT
+# Wine's desktop process quits a second after the last window: keep one.
+"$wine_run" "$empty" >/dev/null 2>&1 &
+sleep 1
+
+linux_pid_of() {  # the Linux process running this Windows program
+  pgrep -f "$(echo "$1" | sed 's/[\/\\]/./g')" | head -1
+}
+status_kib() {  # status_kib PID FIELD
+  awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status" 2>/dev/null || true
+}
+
+trash=$scratch/trash
+mkdir -p "$scratch/targets" "$trash"
+for r in $(seq "$runs"); do
+  for c in "${cases[@]}"; do
+    # Ours: press to exit, start-up, idle and peak memory.
+    target=$scratch/targets/ours-$c
+    [ -e "$target" ] && mv "$target" "$trash/ours-$c-$r-$RANDOM"
+    signals=$scratch/signals; rm -rf "$signals"; mkdir -p "$signals"
+    "$wine_run" "$driver" install "$scratch/dist-$c/Setup.exe" "$target" "$signals" > "$scratch/driver.out" 2>&1 &
+    driver_pid=$!
+    while [ ! -e "$signals/ready" ]; do
+      kill -0 "$driver_pid" 2>/dev/null || { cat "$scratch/driver.out"; echo "bench: the driver failed" >&2; exit 1; }
+      sleep 0.01
+    done
+    pid=$(linux_pid_of "dist-$c/Setup.exe")
+    idle=$(status_kib "$pid" VmRSS)
+    peak=$idle
+    touch "$signals/go"
+    while kill -0 "$pid" 2>/dev/null; do
+      hwm=$(status_kib "$pid" VmHWM); [ -n "$hwm" ] && peak=$hwm
+      sleep 0.02
+    done
+    wait "$driver_pid"
+    record "$c" ours "$(sed -n 's/^install_s=//p' "$scratch/driver.out" | tr -d '\r')"
+    record "$c" startup_ms "$(sed -n 's/^startup_ms=//p' "$scratch/driver.out" | tr -d '\r')"
+    record "$c" idle_kib "$idle"
+    record "$c" peak_kib "$peak"
+    if [ "$r" = 1 ]; then
+      if diff -rq "$(payload_of "$c")" "$target" >/dev/null; then record "$c" identical 1; else record "$c" identical 0; fi
+    fi
+
+    # cp -r of the same payload into the same kind of target.
+    target=$scratch/targets/cp-$c
+    [ -e "$target" ] && mv "$target" "$trash/cp-$c-$r-$RANDOM"
+    t0=$(now); cp -r "$(payload_of "$c")" "$target"; t1=$(now)
+    record "$c" cp "$(echo "$t1 - $t0" | bc)"
+  done
+  # Wine's start-up floor: an empty program started the same way.
+  "$wine_run" "$driver" floor "$empty" > "$scratch/driver.out" 2>&1
+  record floor startup_ms "$(sed -n 's/^startup_ms=//p' "$scratch/driver.out" | tr -d '\r')"
+done
+rm -rf "$trash" "$scratch/targets"
+
+# -- the table ---------------------------------------------------------------
+median() { grep "^$1 $2 " "$results" | awk '{print $3}' | sort -g | awk '{v[NR]=$1} END {if (NR) print (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2)}'; }
+spread() { grep "^$1 $2 " "$results" | awk '{print $3}' | sort -g | awk '{v[NR]=$1} END {if (NR && v[1] > 0) printf "%.0f%%", (v[NR] - v[1]) / v[1] * 100; else print "-"}'; }
+size_mib() { du -sm "$(payload_of "$1")" | cut -f1; }
+
+floor=$(median floor startup_ms)
+echo
+echo "Setup.exe under Wine vs cp -r, median of $runs runs (spread = (max - min) / min)"
+printf '%-14s %9s %8s %8s %8s %7s %10s %10s %10s %9s\n' payload ours_s MB/s spread cp_s ratio peak_MiB +idle_MiB startup_ms -floor_ms
+for c in "${cases[@]}"; do
+  ours=$(median "$c" ours); cp=$(median "$c" cp)
+  peak=$(median "$c" peak_kib); idle=$(median "$c" idle_kib); startup=$(median "$c" startup_ms)
+  printf '%-14s %9.2f %8.0f %8s %8.2f %7.2f %10.1f %10.1f %10.1f %9.1f\n' "$c" "$ours" \
+    "$(echo "$(size_mib "$c") * 1.048576 / $ours" | bc -l)" "$(spread "$c" ours)" "$cp" \
+    "$(echo "$ours / $cp" | bc -l)" "$(echo "$peak / 1024" | bc -l)" "$(echo "($peak - $idle) / 1024" | bc -l)" \
+    "$startup" "$(echo "$startup - $floor" | bc -l)"
+done
+echo "cp -r spread: $(for c in "${cases[@]}"; do printf '%s %s  ' "$c" "$(spread "$c" cp)"; done)"
+echo "Wine start-up floor (empty program): ${floor} ms, spread $(spread floor startup_ms)"
+echo "installed trees identical to the payloads: $(grep -c ' identical 1$' "$results") of ${#cases[@]}"
+echo "Setup.exe: $(stat -c %s "$setup") bytes"
+echo
+echo "packer, median of $runs runs:"
+printf '%-8s %10s %10s %10s\n' payload create_s verify_s tar_cf_s
+for c in big mixed; do
+  printf '%-8s %10.2f %10.2f %10.2f\n' "$c" "$(median "$c" packer_create)" "$(median "$c" packer_verify)" "$(median "$c" tar_create)"
+done
