@@ -23,6 +23,8 @@ constexpr int kClientWidth = 460;
 constexpr int kClientHeight = 299;
 constexpr int kFontPoints = 8;
 constexpr int kPictureSize = 55;
+constexpr ULONGLONG kMessagePumpInterval = 10;  // milliseconds
+constexpr ULONGLONG kProgressInterval = 30;     // milliseconds
 
 struct Bounds {
   int left, top, width, height;
@@ -272,9 +274,25 @@ void TfrmMain::DisableControlsForRun() {
 
 void TfrmMain::SetProgressRange(int maximum) { SendMessageW(Progress, PBM_SETRANGE32, 0, maximum); }
 
-void TfrmMain::SetProgressPosition(int position) { SendMessageW(Progress, PBM_SETPOS, position, 0); }
+void TfrmMain::SetProgressPosition(int position) {
+  progressPosition_ = position;
+  // Redrawing the bar costs more than copying a small file: it follows at
+  // frame rate, and exactly whenever the run ends (see butInstallClick).
+  const ULONGLONG now = GetTickCount64();
+  if (position == 0 || now - lastProgressUpdate_ >= kProgressInterval) ShowProgressPosition();
+}
+
+void TfrmMain::ShowProgressPosition() {
+  lastProgressUpdate_ = GetTickCount64();
+  SendMessageW(Progress, PBM_SETPOS, progressPosition_, 0);
+}
 
 void TfrmMain::ProcessMessages() {
+  // Each look at the queue is a round trip to the system: between small
+  // files, a few looks per frame keep the window just as responsive.
+  const ULONGLONG now = GetTickCount64();
+  if (now - lastMessagePump_ < kMessagePumpInterval) return;
+  lastMessagePump_ = now;
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
@@ -311,10 +329,13 @@ bool TfrmMain::FormCreate() {
 
 void TfrmMain::butInstallClick() {
   struct RunningScope {
-    bool& running;
-    explicit RunningScope(bool& flag) : running(flag) { running = true; }
-    ~RunningScope() { running = false; }
-  } scope(running_);
+    TfrmMain& form;
+    explicit RunningScope(TfrmMain& running) : form(running) { form.running_ = true; }
+    ~RunningScope() {
+      form.running_ = false;
+      form.ShowProgressPosition();  // a stopped run shows the files finished
+    }
+  } scope(*this);
   WindowsShell shell;
   InstallClicked(state_, *this, shell);
 }

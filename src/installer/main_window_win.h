@@ -56,6 +56,7 @@ class TfrmMain final : public MainWindowView {
   void Layout(int dpi);
   void OnCommand(HWND control);
   void PressFocusedButton();
+  void ShowProgressPosition();
 
   void butCloseClick();
   void butDirSelClick();
@@ -68,6 +69,9 @@ class TfrmMain final : public MainWindowView {
   InstallerState state_;
   // While the installation run copies, closing the window waits for it.
   bool running_ = false;
+  ULONGLONG lastMessagePump_ = 0;
+  int progressPosition_ = 0;
+  ULONGLONG lastProgressUpdate_ = 0;
 
   int dpi_ = USER_DEFAULT_SCREEN_DPI;
   UniqueGdiObject font_;

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace format {
 
@@ -48,7 +50,16 @@ void WriteLittleEndian(Int value, unsigned char* bytes) {
 }
 
 inline void Scramble(char* bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(bytes[i] ^ kScrambleKey);
+  // Eight bytes at a time: the loop then runs at memory speed.
+  constexpr uint64_t kWideKey = 0x0101010101010101ull * kScrambleKey;
+  size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes + i, 8);
+    word ^= kWideKey;
+    std::memcpy(bytes + i, &word, 8);
+  }
+  for (; i < count; ++i) bytes[i] = static_cast<char>(bytes[i] ^ kScrambleKey);
 }
 
 }  // namespace format

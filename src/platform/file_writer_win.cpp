@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/failure.h"
 #include "platform/file_writer.h"
@@ -11,17 +12,31 @@ struct ReplacingFileWriter::Handle {
   UniqueFile file;
 };
 
+namespace {
+
+HANDLE CreateNew(const std::string& path) {
+  return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
 ReplacingFileWriter::ReplacingFileWriter(const std::string& destination) : destination_(destination) {
-  char temporary[MAX_PATH] = {};
-  // Creates a uniquely named empty file beside the destination, so that
-  // the final move is a rename on the same volume.
-  if (!GetTempFileNameA(DirectoryPart(destination).c_str(), "stp", 0, temporary)) throw CannotCreateFile(destination);
-  temporary_ = temporary;
-  UniqueFile file(CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) {
-    DeleteFileA(temporary);
-    throw CannotCreateFile(destination);
+  // A new file is written in place: there is nothing to protect, and a
+  // failure removes it again. Renaming costs as much as writing a small file.
+  UniqueFile file(CreateNew(destination));
+  if (file) {
+    temporary_ = destination;
+  } else if (GetLastError() == ERROR_FILE_EXISTS) {
+    // An existing file is replaced only once its successor is complete. The
+    // temporary file lies beside it, so the final move is a rename.
+    const std::string folder = DirectoryPart(destination);
+    for (unsigned attempt = GetTickCount(); !file && attempt != GetTickCount() - 100; ++attempt) {
+      temporary_ = folder + "~stp" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + ".tmp";
+      file.reset(CreateNew(temporary_));
+      if (!file && GetLastError() != ERROR_FILE_EXISTS) break;
+    }
   }
+  if (!file) throw CannotCreateFile(destination);
   file_ = std::make_unique<Handle>(Handle{std::move(file)});
 }
 
@@ -45,7 +60,7 @@ void ReplacingFileWriter::Write(const char* bytes, size_t count) {
 
 void ReplacingFileWriter::Commit() {
   file_->file.reset();
-  if (!MoveFileExA(temporary_.c_str(), destination_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  if (temporary_ != destination_ && !MoveFileExA(temporary_.c_str(), destination_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     throw CannotCreateFile(destination_);
   }
   file_.reset();
