@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include <cstdlib>
+
 #include "installer/main_window_win.h"
 #include "pack/archive.h"
 
@@ -20,6 +22,14 @@ void RunMessageLoop(HWND window) {
 }
 
 }  // namespace
+
+// The runtime's default terminate handler prints the escaping exception's
+// demangled type name, and its demangler is a fifth of this program. No
+// exception is meant to escape (handlers catch at the window's boundary),
+// so ending at once is enough.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // An installer usually starts from a downloads folder: DLLs loaded at run
