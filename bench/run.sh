@@ -44,6 +44,7 @@ done
 # -- the packer's own speed, against tar -------------------------------------
 for c in big mixed; do
   for r in $(seq "$runs"); do
+    sync
     t0=$(now); "$packer" create "$scratch/packer-$c.dat" "$scratch/payloads/$c" >/dev/null; t1=$(now)
     "$packer" verify "$scratch/packer-$c.dat" >/dev/null; t2=$(now)
     tar -cf "$scratch/packer-$c.tar" -C "$scratch/payloads" "$c"; t3=$(now)
@@ -79,6 +80,7 @@ for r in $(seq "$runs"); do
     target=$scratch/targets/ours-$c
     [ -e "$target" ] && mv "$target" "$trash/ours-$c-$r-$RANDOM"
     signals=$scratch/signals; rm -rf "$signals"; mkdir -p "$signals"
+    sync  # each timed run starts without the last one's writes pending
     "$wine_run" "$driver" install "$scratch/dist-$c/Setup.exe" "$target" "$signals" > "$scratch/driver.out" 2>&1 &
     driver_pid=$!
     while [ ! -e "$signals/ready" ]; do
@@ -105,6 +107,7 @@ for r in $(seq "$runs"); do
     # cp -r of the same payload into the same kind of target.
     target=$scratch/targets/cp-$c
     [ -e "$target" ] && mv "$target" "$trash/cp-$c-$r-$RANDOM"
+    sync
     t0=$(now); cp -r "$(payload_of "$c")" "$target"; t1=$(now)
     record "$c" cp "$(echo "$t1 - $t0" | bc)"
   done

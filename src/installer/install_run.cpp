@@ -29,7 +29,6 @@ int FirstRefusedEntry(const std::string& target) {
 }
 
 void CopyEntry(int position, const std::string& destination, MainWindowView& view) {
-  CreateFolderPath(DirectoryPart(destination));
   ReplacingFileWriter file(destination);
   ReadEntryChunks(position, kCopyChunkSize, [&](std::string_view chunk) {
     file.Write(chunk.data(), chunk.size());
@@ -67,8 +66,16 @@ void InstallTo(const std::string& archivePath, const std::string& folder, const 
     ShowNotice(L"Недопустимое имя файла \r\n" + AnsiToWide(EntryAt(refused).name));
     return;
   }
+  std::string folderMade;
   for (int i = 0; i < ArchiveState.count; ++i) {
-    CopyEntry(i, target + EntryAt(i).name, view);
+    const std::string destination = target + EntryAt(i).name;
+    // Entries of one folder mostly follow each other: its existence is
+    // checked once per run of them, not once per file.
+    if (std::string folder = DirectoryPart(destination); folder != folderMade) {
+      CreateFolderPath(folder);
+      folderMade = std::move(folder);
+    }
+    CopyEntry(i, destination, view);
     view.SetProgressPosition(i + 1);
     view.ProcessMessages();
   }
