@@ -1,7 +1,6 @@
 // The program entry of Setup.exe.
 #include <windows.h>
 #include <commctrl.h>
-#include <ole2.h>
 
 #include <cstdlib>
 
@@ -38,8 +37,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   // Module start-up: the archive starts closed.
   CloseArchive();
-  // The shell's folder picker needs COM (OLE) on this thread.
-  OleInitialize(nullptr);
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
 
@@ -52,8 +49,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     }
   }
 
-  // Module clean-up, in reverse order.
-  OleUninitialize();
+  // Module clean-up.
   CloseArchive();
   return exitCode;
 }

@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <ole2.h>
 #include <shlobj.h>
 
 #include "platform/path_strings.h"
@@ -40,6 +41,17 @@ UniqueIdList PathToIdList(const std::string& path) {
   return UniqueIdList(fromPath(path.c_str()));
 }
 
+// The new-style folder picker needs OLE on the thread. Started on first use
+// rather than at start-up, where it would cost every run tens of
+// milliseconds; ended when the program ends.
+void EnsureOleForPicker() {
+  struct Ole {
+    Ole() { OleInitialize(nullptr); }
+    ~Ole() { OleUninitialize(); }
+  };
+  static const Ole ole;
+}
+
 }  // namespace
 
 bool IsNtPlatform() {
@@ -49,6 +61,7 @@ bool IsNtPlatform() {
 }
 
 std::string BrowseForFolder(const std::wstring& prompt, const std::string& initialPath, bool fileSystemOnly) {
+  EnsureOleForPicker();
   UniqueIdList root;
   if (!initialPath.empty()) root = PathToIdList(ParentPath(initialPath));
 
