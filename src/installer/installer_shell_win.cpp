@@ -1,6 +1,7 @@
+#include "installer/installer_shell_win.h"
+
 #include <windows.h>
 
-#include "installer/installer_shell_win.h"
 #include "platform/shell.h"
 
 void WindowsShell::OpenFolder(const std::string& folder) { ShellOpen(folder, "", "open"); }

@@ -32,7 +32,7 @@ struct Bounds {
 
 enum class Parent { Window, Panel };
 
-struct ControlSpec {
+struct ControlDesign {
   HWND TfrmMain::*member;
   Parent parent;
   const wchar_t* windowClass;
@@ -49,7 +49,7 @@ constexpr DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
 // In creation order, which is also the tab order of the controls that take
 // the focus. Control IDs start above IDOK and IDCANCEL, so the Enter and
 // Escape that the dialog manager turns into those commands do nothing.
-const std::array<ControlSpec, 15> kControls = {{
+const std::array<ControlDesign, 15> kControls = {{
     {&TfrmMain::Bevel1, Parent::Window, L"Static", L"", SS_OWNERDRAW, 0, {0, 57, 460, 16}},
     {&TfrmMain::Bevel2, Parent::Window, L"Static", L"", SS_OWNERDRAW, 0, {0, 249, 460, 50}},
     {&TfrmMain::lbProcess, Parent::Window, L"Static", L"Процесс установки:", kLabel, 0, {24, 195, 102, 13}},
@@ -60,10 +60,20 @@ const std::array<ControlSpec, 15> kControls = {{
     {&TfrmMain::Panel1, Parent::Window, kPanelClass, L"", 0, WS_EX_CONTROLPARENT, {0, 0, 460, 57}},
     {&TfrmMain::Image1, Parent::Panel, L"Static", L"", SS_BITMAP | SS_CENTERIMAGE, 0, {402, 0, 58, 57}},
     {&TfrmMain::lbBoldTitle, Parent::Panel, L"Static", L"Установка  программы", kLabel, 0, {16, 8, 141, 13}},
-    {&TfrmMain::lbTitle, Parent::Panel, L"Static", L"Укажите каталог и нажмите кнопку \"Установить\"", kLabel, 0,
+    {&TfrmMain::lbTitle,
+     Parent::Panel,
+     L"Static",
+     L"Укажите каталог и нажмите кнопку \"Установить\"",
+     kLabel,
+     0,
      {32, 32, 256, 13}},
     {&TfrmMain::edDir, Parent::Window, L"Edit", L"", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, {16, 96, 353, 21}},
-    {&TfrmMain::chGoDir, Parent::Window, L"Button", L"Перейти в каталог с программой после установки", kCheckBox, 0,
+    {&TfrmMain::chGoDir,
+     Parent::Window,
+     L"Button",
+     L"Перейти в каталог с программой после установки",
+     kCheckBox,
+     0,
      {32, 136, 305, 17}},
     {&TfrmMain::butDirSel, Parent::Window, L"Button", L"Выбрать", kButton, 0, {376, 94, 75, 25}},
     {&TfrmMain::chRun, Parent::Window, L"Button", L"Запустить приложение", kCheckBox, 0, {32, 160, 305, 17}},
@@ -138,10 +148,9 @@ bool TfrmMain::Create(HINSTANCE instance) {
   const int height = frame.bottom - frame.top;
   RECT desktop;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0);
-  CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, L"Setup", style,
-                  desktop.left + (desktop.right - desktop.left - width) / 2,
-                  desktop.top + (desktop.bottom - desktop.top - height) / 2, width, height, nullptr, nullptr, instance,
-                  this);
+  CreateWindowExW(
+      WS_EX_CONTROLPARENT, kWindowClass, L"Setup", style, desktop.left + (desktop.right - desktop.left - width) / 2,
+      desktop.top + (desktop.bottom - desktop.top - height) / 2, width, height, nullptr, nullptr, instance, this);
   if (!window_) return false;
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
@@ -211,11 +220,11 @@ LRESULT TfrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TfrmMain::CreateControls() {
   for (size_t i = 0; i < kControls.size(); ++i) {
-    const ControlSpec& spec = kControls[i];
-    HWND parent = spec.parent == Parent::Panel ? Panel1 : window_;
-    this->*spec.member = CreateWindowExW(spec.exStyle, spec.windowClass, spec.text, WS_CHILD | WS_VISIBLE | spec.style,
-                                         0, 0, 0, 0, parent, reinterpret_cast<HMENU>(kFirstControlId + i), instance_,
-                                         nullptr);
+    const ControlDesign& design = kControls[i];
+    HWND parent = design.parent == Parent::Panel ? Panel1 : window_;
+    this->*design.member =
+        CreateWindowExW(design.exStyle, design.windowClass, design.text, WS_CHILD | WS_VISIBLE | design.style, 0, 0, 0,
+                        0, parent, reinterpret_cast<HMENU>(kFirstControlId + i), instance_, nullptr);
   }
   SendMessageW(chGoDir, BM_SETCHECK, BST_CHECKED, 0);
   SendMessageW(chRun, BM_SETCHECK, BST_CHECKED, 0);
@@ -233,11 +242,12 @@ void TfrmMain::Layout(int dpi) {
   };
   UniqueGdiObject font = makeFont(FW_NORMAL);
   UniqueGdiObject boldFont = makeFont(FW_BOLD);
-  for (const ControlSpec& spec : kControls) {
-    HWND control = this->*spec.member;
-    const Bounds& b = spec.bounds;
+  for (const ControlDesign& design : kControls) {
+    HWND control = this->*design.member;
+    const Bounds& b = design.bounds;
     MoveWindow(control, scale(b.left), scale(b.top), scale(b.width), scale(b.height), FALSE);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>((control == lbBoldTitle ? boldFont : font).get()), FALSE);
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>((control == lbBoldTitle ? boldFont : font).get()),
+                 FALSE);
   }
   font_ = std::move(font);
   boldFont_ = std::move(boldFont);

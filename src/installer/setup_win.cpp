@@ -1,5 +1,6 @@
 // The program entry of Setup.exe.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <cstdlib>

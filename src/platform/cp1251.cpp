@@ -67,9 +67,7 @@ std::optional<unsigned char> FromUnicode(char32_t code) {
   return std::nullopt;
 }
 
-unsigned char ToLower(unsigned char byte) {
-  return FromUnicode(LowerLetter(ToUnicode(byte))).value_or(byte);
-}
+unsigned char ToLower(unsigned char byte) { return FromUnicode(LowerLetter(ToUnicode(byte))).value_or(byte); }
 
 std::optional<std::string> FromUtf8(std::string_view utf8) {
   std::string result;

@@ -31,10 +31,10 @@ class TemplateBuilder {
     Dword(0);  // extended style
     words_.push_back(itemCount);
     for (int i = 0; i < 4; ++i) words_.push_back(0);  // x, y, cx, cy
-    words_.push_back(0);  // no menu
-    words_.push_back(0);  // the standard dialog class
-    words_.push_back(0);  // empty title, set later
-    words_.push_back(8);  // font size in points
+    words_.push_back(0);                              // no menu
+    words_.push_back(0);                              // the standard dialog class
+    words_.push_back(0);                              // empty title, set later
+    words_.push_back(8);                              // font size in points
     String(L"MS Shell Dlg");
   }
 
@@ -57,9 +57,7 @@ class TemplateBuilder {
     words_.push_back(LOWORD(value));
     words_.push_back(HIWORD(value));
   }
-  void String(const wchar_t* text) {
-    words_.insert(words_.end(), text, text + wcslen(text) + 1);
-  }
+  void String(const wchar_t* text) { words_.insert(words_.end(), text, text + wcslen(text) + 1); }
 
   std::vector<WORD> words_;
 };
@@ -95,8 +93,7 @@ void Layout(HWND dialog, const DialogContent& content) {
 
   const int clientWidth = std::max<int>(textLeft + textRect.right, buttonWidth) + margin;
   const int buttonTop = margin + contentHeight + margin;
-  MoveWindow(GetDlgItem(dialog, IDOK), (clientWidth - buttonWidth) / 2, buttonTop, buttonWidth, buttonHeight,
-             FALSE);
+  MoveWindow(GetDlgItem(dialog, IDOK), (clientWidth - buttonWidth) / 2, buttonTop, buttonWidth, buttonHeight, FALSE);
 
   RECT frame = {0, 0, clientWidth, buttonTop + buttonHeight + margin};
   AdjustWindowRectEx(&frame, GetWindowLongW(dialog, GWL_STYLE), FALSE, GetWindowLongW(dialog, GWL_EXSTYLE));

@@ -14,12 +14,8 @@ class Failure : public std::runtime_error {
 };
 
 // The failure texts of the file and stream layers.
-inline Failure CannotCreateFile(std::string_view path) {
-  return Failure("Cannot create file " + std::string(path));
-}
-inline Failure CannotOpenFile(std::string_view path) {
-  return Failure("Cannot open file " + std::string(path));
-}
+inline Failure CannotCreateFile(std::string_view path) { return Failure("Cannot create file " + std::string(path)); }
+inline Failure CannotOpenFile(std::string_view path) { return Failure("Cannot open file " + std::string(path)); }
 inline Failure StreamReadError() { return Failure("Stream read error"); }
 inline Failure StreamWriteError() { return Failure("Stream write error"); }
 inline Failure UnableToCreateDirectory() { return Failure("Unable to create directory"); }

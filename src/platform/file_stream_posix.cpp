@@ -1,7 +1,8 @@
 #include <fcntl.h>
+#include <unistd.h>
+
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/failure.h"
 #include "platform/file_stream.h"
@@ -17,7 +18,7 @@ class FileReadStream final : public ReadStream {
   FileReadStream& operator=(const FileReadStream&) = delete;
 
   int64_t Size() const override {
-    struct stat info{};
+    struct stat info {};
     return fstat(fd_, &info) == 0 ? info.st_size : 0;
   }
   int64_t Position() const override { return lseek(fd_, 0, SEEK_CUR); }
@@ -41,7 +42,7 @@ class FileReadStream final : public ReadStream {
 
 std::unique_ptr<ReadStream> OpenFileForReading(const std::string& path, FileSharing sharing) {
   const int fd = open(HostPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat info{};
+  struct stat info {};
   if (fd < 0 || fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     if (fd >= 0) close(fd);
     throw CannotOpenFile(path);

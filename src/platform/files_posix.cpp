@@ -1,9 +1,9 @@
 // Linux stand-ins for the file services that the portable core's tests use.
 #include <fnmatch.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 #include "platform/files.h"
@@ -35,12 +35,12 @@ bool ListFiles(const std::string& folder, const std::string& mask, std::vector<s
 }
 
 bool FolderExists(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return !path.empty() && stat(HostPath(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool FileExistsAt(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return !path.empty() && stat(HostPath(path).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 

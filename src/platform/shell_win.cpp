@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <ole2.h>
 #include <shlobj.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 // shell32 exports these two only by ordinal on old systems, so they are
 // looked up by ordinal everywhere.
-constexpr WORD kFreeIdListOrdinal = 155;        // ILFree
+constexpr WORD kFreeIdListOrdinal = 155;            // ILFree
 constexpr WORD kCreateIdListFromPathOrdinal = 162;  // SHSimpleIDListFromPath
 
 template <typename Function>
@@ -74,7 +75,8 @@ std::string BrowseForFolder(const std::wstring& prompt, const std::string& initi
   info.pidlRoot = root.get();
   info.pszDisplayName = buffer;
   info.lpszTitle = title.c_str();
-  info.ulFlags = BIF_DONTGOBELOWDOMAIN | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE | (fileSystemOnly ? BIF_RETURNONLYFSDIRS : 0);
+  info.ulFlags =
+      BIF_DONTGOBELOWDOMAIN | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE | (fileSystemOnly ? BIF_RETURNONLYFSDIRS : 0);
   UniqueIdList chosen(SHBrowseForFolderA(&info));
   if (!chosen || !SHGetPathFromIDListA(chosen.get(), buffer)) return {};
   return buffer;

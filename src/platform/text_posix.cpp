@@ -9,9 +9,7 @@ std::string AnsiLowerCase(std::string_view text) {
   return result;
 }
 
-bool SameTextIgnoreCase(std::string_view a, std::string_view b) {
-  return AnsiLowerCase(a) == AnsiLowerCase(b);
-}
+bool SameTextIgnoreCase(std::string_view a, std::string_view b) { return AnsiLowerCase(a) == AnsiLowerCase(b); }
 
 std::wstring AnsiToWide(std::string_view text) {
   std::wstring result;

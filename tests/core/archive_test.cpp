@@ -129,8 +129,7 @@ TEST_F(ArchiveTest, RejectsFilesThatAreNotReadableArchives) {
       {"content offset past the end", WithHeader(17, "hi" + DirectoryEntry("a.txt", 1, 5000, 0)), kUnreadable},
       {"negative size", WithHeader(17, "hi" + DirectoryEntry("a.txt", -1, 15, 0)), kUnreadable},
       {"negative offset", WithHeader(17, "hi" + DirectoryEntry("a.txt", 2, -15, 0)), kUnreadable},
-      {"offset plus size overflowing", WithHeader(17, "hi" + DirectoryEntry("a.txt", INT32_MAX, 15, 0)),
-       kUnreadable},
+      {"offset plus size overflowing", WithHeader(17, "hi" + DirectoryEntry("a.txt", INT32_MAX, 15, 0)), kUnreadable},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,7 +160,7 @@ TEST_F(ArchiveTest, FindsEntriesByLowerCasedName) {
       {"Options.Setup.TXT", 0},
       {"Options.txt", -1},  // a stored upper-case name is never found
       {"options.txt", -1},
-      {"a.txt", 5},  // duplicates: the later entry wins
+      {"a.txt", 5},                              // duplicates: the later entry wins
       {"SUB\\\xC4\xC0\xCD\xCD\xDB\xC5.TXT", 3},  // ДАННЫЕ.TXT
       {"", 4},
       {"missing", -1},
@@ -173,7 +172,10 @@ TEST_F(ArchiveTest, FindsEntriesByLowerCasedName) {
 }
 
 TEST_F(ArchiveTest, DeliversContentByFlag) {
-  const std::string body = "\xBD\xBD" "ab" "";
+  const std::string body =
+      "\xBD\xBD"
+      "ab"
+      "";
   ASSERT_TRUE(OpenBytes(WithHeader(19, body + DirectoryEntry("one", 2, 15, 1) + DirectoryEntry("two", 2, 17, 2) +
                                            DirectoryEntry("zero", 0, 15, 1) + DirectoryEntry("plain", 2, 15, 0))));
   EXPECT_EQ(Extract(0), std::string(2, '\0'));  // 0xBD ^ 0xBD

@@ -18,7 +18,9 @@ class InstallRunTest : public testing::Test {
  protected:
   void TearDown() override { CloseArchive(); }
 
-  void Pack(const std::vector<MemoryEntry>& entries) { state.archivePath = source.Write("demo.dat", BuildArchive(entries)); }
+  void Pack(const std::vector<MemoryEntry>& entries) {
+    state.archivePath = source.Write("demo.dat", BuildArchive(entries));
+  }
 
   // Clicks Install with the folder box text.
   void Install(const std::string& folderBox) {
@@ -55,9 +57,9 @@ TEST_F(InstallRunTest, CopiesEveryEntryBelowTheFolderThenFinishes) {
     EXPECT_EQ(target.Read("app\\sub\\b.txt"), std::string("B\0b", 3));
     EXPECT_TRUE(target.Exists("app\\sub\\deeper\\c.txt"));
     EXPECT_EQ(target.Read("app\\big.bin"), kBig);
-    EXPECT_EQ(view.events, (Events{"disable", "range 5", "position 1", "position 2", "position 3", "position 4",
-                                   "position 5", "position 0", "open " + folderBox, "current " + folderBox,
-                                   "start run.exe", "close"}));
+    EXPECT_EQ(view.events,
+              (Events{"disable", "range 5", "position 1", "position 2", "position 3", "position 4", "position 5",
+                      "position 0", "open " + folderBox, "current " + folderBox, "start run.exe", "close"}));
     EXPECT_EQ(ArchiveState.archivePath, "");  // closed again
   }
   EXPECT_GT(view.messagePumps, 4);  // between chunks of the big entry too
@@ -149,7 +151,8 @@ TEST_F(InstallRunTest, RefusesNamesThatLeaveTheFolderBeforeWritingAnything) {
 TEST_F(InstallRunTest, AVanishedDataFileIsNoSuccess) {
   state.archivePath = source.Path() + "gone.dat";
   Install(Target());
-  EXPECT_EQ(dialogs.shown,
-            (std::vector<RecordedDialog>{{DialogKind::Notice, L"Не найден файл \r\n" + AnsiToWide(state.archivePath)}}));
+  EXPECT_EQ(
+      dialogs.shown,
+      (std::vector<RecordedDialog>{{DialogKind::Notice, L"Не найден файл \r\n" + AnsiToWide(state.archivePath)}}));
   EXPECT_EQ(view.events, Events{"disable"});
 }

@@ -125,8 +125,8 @@ TEST_F(NamedItemLoading, AFileHeldOpenElsewhereCannotBeOpened) {
   ASSERT_TRUE(OpenArchive(archive));
   CloseArchive();
   const std::string path = folder.Path() + "options.setup.txt";
-  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                            nullptr);
+  HANDLE held =
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   try {
     LoadTextItem("options.setup.txt");

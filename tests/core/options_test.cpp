@@ -20,11 +20,11 @@ TEST(Options, ExpandDirectoryTemplate) {
       {"{temp}{name}\\{name}", "x", "C:\\users\\me\\Temp\\x\\x"},
       {"{win}|{sys}", "x", "C:\\windows\\|C:\\windows\\system32\\"},
       {"D:\\Apps\\Demo", "x", "D:\\Apps\\Demo"},
-      {"", "x", "Z:\\dist\\"},  // empty: the program's folder
-      {"{WIN}\\{Name}", "x", "{WIN}\\{Name}"},  // case matters
+      {"", "x", "Z:\\dist\\"},                                                     // empty: the program's folder
+      {"{WIN}\\{Name}", "x", "{WIN}\\{Name}"},                                     // case matters
       {"{pfile}{name}", "a{pfile}b", "C:\\Program Files\\aC:\\Program Files\\b"},  // later placeholders apply
-      {"{name}", "{cur}", "{cur}"},  // earlier ones do not
-      {"{name}{name}", "{name}", "{name}{name}"},  // nor the same one
+      {"{name}", "{cur}", "{cur}"},                                                // earlier ones do not
+      {"{name}{name}", "{name}", "{name}{name}"},                                  // nor the same one
       {"{{win}}", "x", "{C:\\windows\\}"},
       {"{name}", "", "Z:\\dist\\"},  // expands to nothing
   };

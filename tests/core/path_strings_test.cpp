@@ -15,11 +15,8 @@ TEST(PathStrings, SplitAtFirst) {
     std::string text, separator, head, rest;
   };
   const Case cases[] = {
-      {"x..\\y", "..\\", "x", "y"},
-      {"..\\", "..\\", "", ""},
-      {"a..\\b..\\c", "..\\", "a", "b..\\c"},
-      {"abc", "..\\", "abc", ""},
-      {"", "..\\", "", ""},
+      {"x..\\y", "..\\", "x", "y"}, {"..\\", "..\\", "", ""}, {"a..\\b..\\c", "..\\", "a", "b..\\c"},
+      {"abc", "..\\", "abc", ""},   {"", "..\\", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

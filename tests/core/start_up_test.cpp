@@ -44,8 +44,9 @@ TEST_F(StartUpTest, NoDataFileEndsTheProgram) {
 }
 
 TEST_F(StartUpTest, FillsTheWindowFromTheOptions) {
-  program.Write("Demo.dat", BuildArchive({{"options.setup.txt", "name=Demo\r\ndir_install={pfile}{name}\r\nrun=demo.exe"},
-                                          {"demo.exe", "MZ"}}));
+  program.Write("Demo.dat",
+                BuildArchive({{"options.setup.txt", "name=Demo\r\ndir_install={pfile}{name}\r\nrun=demo.exe"},
+                              {"demo.exe", "MZ"}}));
   EXPECT_EQ(Run(), StartUpResult::Ready);
   EXPECT_EQ(state.archivePath, program.Path() + "Demo.dat");
   EXPECT_EQ(state.archiveBaseName, "Demo");

@@ -1,7 +1,6 @@
 #include "pack/string_list.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 TEST(StringList, SplitsLines) {
@@ -17,8 +16,8 @@ TEST(StringList, SplitsLines) {
       {"a\n\n", {"a", ""}},
       {"", {}},
       {"\n", {""}},
-      {std::string("a\nb\0c\nd", 7), {"a", "b"}},  // a zero byte ends the text
-      {"  x = y  \n", {"  x = y  "}},             // nothing is trimmed
+      {std::string("a\nb\0c\nd", 7), {"a", "b"}},      // a zero byte ends the text
+      {"  x = y  \n", {"  x = y  "}},                  // nothing is trimmed
       {"\xEF\xBB\xBFname=x", {"\xEF\xBB\xBFname=x"}},  // a BOM stays
   };
   for (const Case& c : cases) {
@@ -43,8 +42,8 @@ TEST(StringList, ValueOfKey) {
     std::string key, value;
   };
   const Case cases[] = {
-      {"name", "Demo"},                      // case ignored, first match wins
-      {"run", ""},                           // spaces count
+      {"name", "Demo"},  // case ignored, first match wins
+      {"run", ""},       // spaces count
       {"run ", "spaced"},
       {"empty", ""},
       {"dir_install", "{pfile}{name}=x "},  // split at the first '=', untrimmed

@@ -20,7 +20,8 @@ TEST(Text, StandInAgreesWithTheSystem) {
     const std::string one(1, static_cast<char>(byte));
     EXPECT_EQ(static_cast<unsigned char>(AnsiLowerCase(one)[0]), cp1251::ToLower(static_cast<unsigned char>(byte)))
         << "byte " << byte;
-    EXPECT_EQ(AnsiToWide(one), std::wstring(1, static_cast<wchar_t>(cp1251::ToUnicode(static_cast<unsigned char>(byte)))))
+    EXPECT_EQ(AnsiToWide(one),
+              std::wstring(1, static_cast<wchar_t>(cp1251::ToUnicode(static_cast<unsigned char>(byte)))))
         << "byte " << byte;
   }
 }

@@ -1,5 +1,6 @@
 // The installation run through the real window, under Wine.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <fstream>
@@ -93,9 +94,9 @@ TEST_F(Installation, InstallsEveryEntryAndCloses) {
 }
 
 TEST_F(Installation, OpensTheFolderAndStartsTheProgramInIt) {
-  ASSERT_NE(Start({{"options.setup.txt", "run=marker.exe"}, {"marker.exe", ReadWhole(g_markerExe)}}, Target(), true,
-                  true),
-            nullptr);
+  ASSERT_NE(
+      Start({{"options.setup.txt", "run=marker.exe"}, {"marker.exe", ReadWhole(g_markerExe)}}, Target(), true, true),
+      nullptr);
   Click(controls[kInstall]);
   EXPECT_EQ(setup->WaitForExit(), 0u);
   // The shell shows the folder in a window captioned with its name.

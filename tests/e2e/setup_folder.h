@@ -3,7 +3,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 #include "support/temp_folder.h"
@@ -15,7 +14,18 @@ extern std::string g_markerExe;  // see marker_win.cpp
 
 // The main window's children in z-order.
 enum MainControl {
-  kBevel1, kBevel2, kProcessLabel, kFolderLabel, kProgress, kClose, kInstall, kPanel, kFolder, kGoDir, kChoose, kRun
+  kBevel1,
+  kBevel2,
+  kProcessLabel,
+  kFolderLabel,
+  kProgress,
+  kClose,
+  kInstall,
+  kPanel,
+  kFolder,
+  kGoDir,
+  kChoose,
+  kRun
 };
 
 class SetupFolder : public testing::Test {

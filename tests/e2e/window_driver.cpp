@@ -55,8 +55,7 @@ HWND SetupProcess::FindTopWindow(const wchar_t* windowClass, HWND except) const 
         auto& s = *reinterpret_cast<Search*>(context);
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
-        if (process == s.process && window != s.except && IsWindowVisible(window) &&
-            ClassOf(window) == s.windowClass) {
+        if (process == s.process && window != s.except && IsWindowVisible(window) && ClassOf(window) == s.windowClass) {
           s.found = window;
           return FALSE;
         }

@@ -1,5 +1,6 @@
 // Setup.exe under Wine, driven from outside as a user would.
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <gtest/gtest.h>

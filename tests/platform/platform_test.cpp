@@ -1,9 +1,8 @@
 // The Win32 services, run under Wine with the Russian locale.
 #include <windows.h>
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <thread>
 
 #include "platform/dialogs.h"

@@ -1,5 +1,4 @@
 #include "host_names.h"
-
 #include "platform/cp1251.h"
 #include "platform/host_path_posix.h"
 
@@ -22,6 +21,8 @@ std::filesystem::path HostPathOf(const std::filesystem::path& folder, std::strin
   return path / utf8;
 }
 
-std::string ReaderPath(const std::filesystem::path& path) { return WindowsPath(std::filesystem::absolute(path).string()); }
+std::string ReaderPath(const std::filesystem::path& path) {
+  return WindowsPath(std::filesystem::absolute(path).string());
+}
 
 std::string Printable(std::string_view storedName) { return cp1251::ToUtf8(storedName); }

@@ -40,8 +40,7 @@ int ListArchive(const fs::path& archive) {
   if (!Open(archive, "list")) return 1;
   for (int i = 0; i < ArchiveState.count; ++i) {
     const TData& entry = EntryAt(i);
-    std::cout << Printable(entry.name) << "\t" << entry.size << "\t" << entry.offset << "\t" << int{entry.flag}
-              << "\n";
+    std::cout << Printable(entry.name) << "\t" << entry.size << "\t" << entry.offset << "\t" << int{entry.flag} << "\n";
   }
   CloseArchive();
   return 0;
