@@ -1,6 +1,5 @@
 #include <windows.h>
 
-#include <ole2.h>
 #include <shlobj.h>
 
 #include "platform/path_strings.h"
@@ -10,20 +9,29 @@
 
 namespace {
 
-// shell32 exports these two only by ordinal on old systems, so they are
-// looked up by ordinal everywhere.
-constexpr WORD kFreeIdListOrdinal = 155;            // ILFree
-constexpr WORD kCreateIdListFromPathOrdinal = 162;  // SHSimpleIDListFromPath
-
+// shell32 and ole32 bring a dozen more libraries with them, and only the
+// folder picker and the shell actions after an installation need them: they
+// are loaded on first use, from the system folder only, instead of at every
+// start.
 template <typename Function>
-Function Shell32Ordinal(WORD ordinal) {
-  return reinterpret_cast<Function>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"shell32.dll"), MAKEINTRESOURCEA(ordinal))));
+Function SystemFunction(const wchar_t* library, const char* nameOrOrdinal) {
+  HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+  return reinterpret_cast<Function>(reinterpret_cast<void*>(module ? GetProcAddress(module, nameOrOrdinal) : nullptr));
 }
 
+template <typename Function>
+Function Shell32(const char* nameOrOrdinal) {
+  return SystemFunction<Function>(L"shell32.dll", nameOrOrdinal);
+}
+
+// shell32 exports these two only by ordinal on old systems, so they are
+// looked up by ordinal everywhere.
+const char* const kFreeIdListOrdinal = MAKEINTRESOURCEA(155);            // ILFree
+const char* const kCreateIdListFromPathOrdinal = MAKEINTRESOURCEA(162);  // SHSimpleIDListFromPath
+
 void FreeIdList(LPITEMIDLIST list) {
-  using Free = void(WINAPI*)(LPITEMIDLIST);
-  if (list) Shell32Ordinal<Free>(kFreeIdListOrdinal)(list);
+  static const auto free = Shell32<void(WINAPI*)(LPITEMIDLIST)>(kFreeIdListOrdinal);
+  if (list && free) free(list);
 }
 
 struct IdListTraits {
@@ -36,8 +44,8 @@ using UniqueIdList = Unique<IdListTraits>;
 
 // An identifier list for the path: the NT family takes the path in UTF-16.
 UniqueIdList PathToIdList(const std::string& path) {
-  using FromPath = LPITEMIDLIST(WINAPI*)(const void*);
-  const auto fromPath = Shell32Ordinal<FromPath>(kCreateIdListFromPathOrdinal);
+  static const auto fromPath = Shell32<LPITEMIDLIST(WINAPI*)(const void*)>(kCreateIdListFromPathOrdinal);
+  if (!fromPath) return UniqueIdList();
   if (IsNtPlatform()) return UniqueIdList(fromPath(AnsiToWide(path).c_str()));
   return UniqueIdList(fromPath(path.c_str()));
 }
@@ -47,8 +55,14 @@ UniqueIdList PathToIdList(const std::string& path) {
 // milliseconds; ended when the program ends.
 void EnsureOleForPicker() {
   struct Ole {
-    Ole() { OleInitialize(nullptr); }
-    ~Ole() { OleUninitialize(); }
+    Ole() {
+      if (const auto initialize = SystemFunction<HRESULT(WINAPI*)(LPVOID)>(L"ole32.dll", "OleInitialize")) {
+        initialize(nullptr);
+      }
+    }
+    ~Ole() {
+      if (const auto uninitialize = SystemFunction<void(WINAPI*)()>(L"ole32.dll", "OleUninitialize")) uninitialize();
+    }
   };
   static const Ole ole;
 }
@@ -77,11 +91,15 @@ std::string BrowseForFolder(const std::wstring& prompt, const std::string& initi
   info.lpszTitle = title.c_str();
   info.ulFlags =
       BIF_DONTGOBELOWDOMAIN | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE | (fileSystemOnly ? BIF_RETURNONLYFSDIRS : 0);
-  UniqueIdList chosen(SHBrowseForFolderA(&info));
-  if (!chosen || !SHGetPathFromIDListA(chosen.get(), buffer)) return {};
+  static const auto browse = Shell32<decltype(&SHBrowseForFolderA)>("SHBrowseForFolderA");
+  static const auto pathFromList = Shell32<decltype(&SHGetPathFromIDListA)>("SHGetPathFromIDListA");
+  if (!browse || !pathFromList) return {};
+  UniqueIdList chosen(browse(&info));
+  if (!chosen || !pathFromList(chosen.get(), buffer)) return {};
   return buffer;
 }
 
 void ShellOpen(const std::string& file, const std::string& parameters, const std::string& action) {
-  ShellExecuteA(nullptr, action.c_str(), file.c_str(), parameters.c_str(), "", SW_SHOW);
+  static const auto execute = Shell32<decltype(&ShellExecuteA)>("ShellExecuteA");
+  if (execute) execute(nullptr, action.c_str(), file.c_str(), parameters.c_str(), "", SW_SHOW);
 }
