@@ -65,8 +65,8 @@ trap '"$wine_run" --stop "$scratch"' EXIT
 "$wine_run" "$empty" >/dev/null 2>&1 &
 sleep 1
 
-linux_pid_of() {  # the Linux process running this Windows program
-  pgrep -f "$(echo "$1" | sed 's/[\/\\]/./g')" | head -1
+linux_pid_of() {  # the newest Linux process running a program of this file name
+  pgrep -n -x "$1"
 }
 status_kib() {  # status_kib PID FIELD
   awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status" 2>/dev/null || true
@@ -87,7 +87,7 @@ for r in $(seq "$runs"); do
       kill -0 "$driver_pid" 2>/dev/null || { cat "$scratch/driver.out"; echo "bench: the driver failed" >&2; exit 1; }
       sleep 0.01
     done
-    pid=$(linux_pid_of "dist-$c/Setup.exe")
+    pid=$(linux_pid_of Setup.exe)
     idle=$(status_kib "$pid" VmRSS)
     peak=$idle
     touch "$signals/go"
