@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 packages=(
   cmake g++ make clang libclang-rt-14-dev googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
-  wine wine64 xvfb xauth x11-utils imagemagick locales bc procps
+  wine wine64 fonts-wine xvfb x11-utils imagemagick locales bc procps
 )
 
 install_missing() {
@@ -23,7 +23,7 @@ install_missing() {
     echo "== installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -q
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
+    apt-get install -y -q "${missing[@]}"
   fi
   # Wine takes the ANSI code page from the locale name, and maps non-ASCII
   # file names only under an installed locale.
