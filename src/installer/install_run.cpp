@@ -13,17 +13,17 @@ namespace {
 // A stored name may only ever write below the target folder: it must be a
 // plain relative name, and the path the system makes of it must still lie
 // below the target.
-bool StaysBelow(const std::string& target, const std::string& name) {
+bool StaysBelow(const std::string& target, const std::string& root, const std::string& name) {
   if (!IsSafeEntryName(name)) return false;
-  const std::string root = AddTrailingBackslash(FullPathOf(target));
   const std::string full = FullPathOf(target + name);
   return full.size() > root.size() && SameTextIgnoreCase(std::string_view(full).substr(0, root.size()), root);
 }
 
 // The position of the first entry whose name is refused, or -1.
 int FirstRefusedEntry(const std::string& target) {
+  const std::string root = AddTrailingBackslash(FullPathOf(target));
   for (int i = 0; i < ArchiveState.count; ++i) {
-    if (!StaysBelow(target, EntryAt(i).name)) return i;
+    if (!StaysBelow(target, root, EntryAt(i).name)) return i;
   }
   return -1;
 }
