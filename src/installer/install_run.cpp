@@ -71,9 +71,9 @@ void InstallTo(const std::string& archivePath, const std::string& folder, const 
     const std::string destination = target + EntryAt(i).name;
     // Entries of one folder mostly follow each other: its existence is
     // checked once per run of them, not once per file.
-    if (std::string folder = DirectoryPart(destination); folder != folderMade) {
-      CreateFolderPath(folder);
-      folderMade = std::move(folder);
+    if (std::string entryFolder = DirectoryPart(destination); entryFolder != folderMade) {
+      CreateFolderPath(entryFolder);
+      folderMade = std::move(entryFolder);
     }
     CopyEntry(i, destination, view);
     view.SetProgressPosition(i + 1);
