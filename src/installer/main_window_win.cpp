@@ -9,7 +9,6 @@
 #include "installer/resources/resource_ids.h"
 #include "installer/start_up.h"
 #include "platform/dialogs.h"
-#include "platform/failure.h"
 #include "platform/shell.h"
 #include "platform/text.h"
 
@@ -47,8 +46,8 @@ constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
 
 // In creation order, which is also the tab order of the controls that take
-// the focus. Control IDs start above IDOK and IDCANCEL, so the Enter and
-// Escape that the dialog manager turns into those commands do nothing.
+// the focus. Control IDs start above IDOK and IDCANCEL, the commands the
+// dialog manager makes of Enter and Escape, so neither reaches a control.
 const std::array<ControlDesign, 15> kControls = {{
     {&TfrmMain::Bevel1, Parent::Window, L"Static", L"", SS_OWNERDRAW, 0, {0, 57, 460, 16}},
     {&TfrmMain::Bevel2, Parent::Window, L"Static", L"", SS_OWNERDRAW, 0, {0, 249, 460, 50}},
@@ -127,9 +126,7 @@ template <typename Handler>
 void Guarded(Handler handler) {
   try {
     handler();
-  } catch (const Failure& failure) {
-    ShowErrorBox(failure.what());
-  } catch (const std::exception& failure) {
+  } catch (const std::exception& failure) {  // Failure and the runtime's own
     ShowErrorBox(failure.what());
   }
 }
@@ -142,7 +139,8 @@ bool TfrmMain::Create(HINSTANCE instance) {
 
   constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
   dpi_ = ScreenDpi();
-  RECT frame = {0, 0, MulDiv(kClientWidth, dpi_, 96), MulDiv(kClientHeight, dpi_, 96)};
+  RECT frame = {0, 0, MulDiv(kClientWidth, dpi_, USER_DEFAULT_SCREEN_DPI),
+                MulDiv(kClientHeight, dpi_, USER_DEFAULT_SCREEN_DPI)};
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_CONTROLPARENT);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
