@@ -9,6 +9,10 @@
 #include "support/dialog_recorder.h"
 #include "support/temp_folder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 const std::wstring kBadSignature = L"Неверная сигнатура архива";
@@ -228,3 +232,16 @@ TEST_F(ArchiveTest, AFolderIsNotADataFile) {
   EXPECT_FALSE(OpenArchive(folder.Path() + "x.dat"));
   EXPECT_TRUE(dialogs.shown.empty());
 }
+
+#ifdef _WIN32
+TEST_F(ArchiveTest, ADataFileThatCannotBeOpenedIsReported) {
+  TempFolder folder;
+  const std::string path = folder.Write("demo.dat", kExample);
+  HANDLE held = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);  // no sharing
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(OpenArchive(path));
+  CloseHandle(held);
+  EXPECT_EQ(dialogs.shown, (std::vector<RecordedDialog>{{DialogKind::Notice, kUnreadable}}));
+  EXPECT_EQ(ArchiveState.archivePath, "");
+}
+#endif
