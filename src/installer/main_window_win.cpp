@@ -133,8 +133,9 @@ void Guarded(Handler handler) {
 
 }  // namespace
 
-bool TfrmMain::Create(HINSTANCE instance) {
+bool TfrmMain::Create(HINSTANCE instance, ApplicationWindow& application) {
   instance_ = instance;
+  owner_ = application.Handle();
   RegisterClasses(instance, WindowProc);
 
   constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
@@ -148,8 +149,9 @@ bool TfrmMain::Create(HINSTANCE instance) {
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &desktop, 0);
   CreateWindowExW(
       WS_EX_CONTROLPARENT, kWindowClass, L"Setup", style, desktop.left + (desktop.right - desktop.left - width) / 2,
-      desktop.top + (desktop.bottom - desktop.top - height) / 2, width, height, nullptr, nullptr, instance, this);
+      desktop.top + (desktop.bottom - desktop.top - height) / 2, width, height, owner_, nullptr, instance, this);
   if (!window_) return false;
+  application.Show(window_);
   ShowWindow(window_, SW_SHOWNORMAL);
   UpdateWindow(window_);
   SetFocus(butClose);
@@ -204,6 +206,15 @@ LRESULT TfrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETFOCUS:
       SetFocus(focused_ && IsWindowEnabled(focused_) ? focused_ : butClose);
       return 0;
+    case WM_SYSCOMMAND:
+      // Minimising goes through the taskbar entry, which brings this
+      // window back when it is restored.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+        ShowWindow(window_, SW_HIDE);
+        ShowWindow(owner_, SW_MINIMIZE);
+        return 0;
+      }
+      return DefWindowProcW(window_, message, wParam, lParam);
     case WM_CLOSE:
       // The run completes, post-actions and all, and closes the window itself.
       if (!running_) DestroyWindow(window_);

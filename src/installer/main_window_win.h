@@ -7,15 +7,17 @@
 
 #include <windows.h>
 
+#include "installer/application_window_win.h"
 #include "installer/installer_state.h"
 #include "installer/main_window_view.h"
 #include "platform/unique_handle_win.h"
 
 class TfrmMain final : public MainWindowView {
  public:
-  // Creates the window hidden, runs FormCreate and shows it. False when
-  // start-up ended the program instead (no data file).
-  bool Create(HINSTANCE instance);
+  // Creates the window hidden, owned by the taskbar entry's window, runs
+  // FormCreate and shows it. False when start-up ended the program instead
+  // (no data file).
+  bool Create(HINSTANCE instance, ApplicationWindow& application);
   HWND Handle() const { return window_; }
 
   // The controls, in declaration order. Public like a form's published
@@ -64,6 +66,7 @@ class TfrmMain final : public MainWindowView {
   void butInstallClick();
 
   HINSTANCE instance_ = nullptr;
+  HWND owner_ = nullptr;
   HWND window_ = nullptr;
   HWND focused_ = nullptr;
   InstallerState state_;

@@ -43,8 +43,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   int exitCode = 1;  // start-up found no data file
   {
+    ApplicationWindow application(instance);
     TfrmMain frmMain;
-    if (frmMain.Create(instance)) {
+    if (frmMain.Create(instance, application)) {
       RunMessageLoop(frmMain.Handle());
       exitCode = 0;
     }

@@ -66,6 +66,13 @@ TEST_F(SetupFolder, ShowsTheWindowAsDesigned) {
   ASSERT_NE(window, nullptr);
 
   EXPECT_EQ(WindowText(window), L"Demo");
+  // The taskbar entry belongs to an owner window that carries the
+  // application title, not the display name.
+  HWND owner = GetWindow(window, GW_OWNER);
+  ASSERT_NE(owner, nullptr);
+  EXPECT_EQ(ClassOf(owner), L"TApplication");
+  EXPECT_EQ(WindowText(owner), L"Setup");
+  EXPECT_TRUE(IsWindowVisible(owner));
   RECT client;
   GetClientRect(window, &client);
   EXPECT_EQ(client.right, 460);
@@ -109,6 +116,24 @@ TEST_F(SetupFolder, ExitEndsTheProgram) {
   HWND window = setup.WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   Click(ChildWindows(window)[kClose]);
+  EXPECT_EQ(setup.WaitForExit(), 0u);
+}
+
+TEST_F(SetupFolder, MinimisingGoesThroughTheTaskbarEntry) {
+  folder.Write("Demo.dat", BuildArchive({{"options.setup.txt", kDemoOptions}}));
+  SetupProcess setup(Program());
+  HWND window = setup.WaitForMainWindow();
+  ASSERT_NE(window, nullptr);
+  HWND owner = GetWindow(window, GW_OWNER);
+  const auto waitFor = [](auto done) {
+    for (int i = 0; i < 250 && !done(); ++i) Sleep(20);
+    return done();
+  };
+  PostMessageW(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  EXPECT_TRUE(waitFor([&] { return !IsWindowVisible(window) && IsIconic(owner); }));
+  PostMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(waitFor([&] { return IsWindowVisible(window) && !IsIconic(owner); }));
+  PostMessageW(owner, WM_CLOSE, 0, 0);  // the taskbar entry's Close
   EXPECT_EQ(setup.WaitForExit(), 0u);
 }
 

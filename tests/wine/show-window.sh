@@ -19,7 +19,10 @@ pid=$!
 name=$(basename "$program" | tr '[:upper:]' '[:lower:]')
 geometry=
 for _ in $(seq 150); do
-  geometry=$(xwininfo -root -tree | grep -F "(\"$name\"" | grep -v 'Default IME' | grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | head -1 || true)
+  # The program's largest window: its taskbar owner has no size.
+  geometry=$(xwininfo -root -tree | grep -F "(\"$name\"" | grep -v 'Default IME' |
+    grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | awk -Fx '{ split($2, r, "+"); print $1 * r[1], $0 }' |
+    sort -rn | awk '$1 > 100 { print $2; exit }' || true)
   [ -n "$geometry" ] && break
   sleep 0.1
 done
