@@ -11,11 +11,6 @@
 
 namespace {
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(TempFolder::Host(path), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 bool WaitUntil(const std::function<bool()>& done, DWORD milliseconds = 10000) {
   for (DWORD waited = 0; !done(); waited += 20) {
     if (waited >= milliseconds) return false;
@@ -41,8 +36,7 @@ class Installation : public SetupFolder {
   }
 
   HWND StartOnDataFile(const std::string& folderBox, bool goToFolder = false, bool run = false) {
-    setup = std::make_unique<SetupProcess>(Program());
-    HWND window = setup->WaitForMainWindow();
+    HWND window = Launch().WaitForMainWindow();
     if (!window) return nullptr;
     controls = ChildWindows(window);
     SendMessageW(controls[kFolder], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(AnsiToWide(folderBox).c_str()));
@@ -68,7 +62,6 @@ class Installation : public SetupFolder {
   }
 
   TempFolder target;
-  std::unique_ptr<SetupProcess> setup;
   std::vector<HWND> controls;
 };
 
@@ -94,9 +87,9 @@ TEST_F(Installation, InstallsEveryEntryAndCloses) {
 }
 
 TEST_F(Installation, OpensTheFolderAndStartsTheProgramInIt) {
-  ASSERT_NE(
-      Start({{"options.setup.txt", "run=marker.exe"}, {"marker.exe", ReadWhole(g_markerExe)}}, Target(), true, true),
-      nullptr);
+  ASSERT_NE(Start({{"options.setup.txt", "run=marker.exe"}, {"marker.exe", TempFolder::ReadFile(g_markerExe)}},
+                  Target(), true, true),
+            nullptr);
   Click(controls[kInstall]);
   EXPECT_EQ(setup->WaitForExit(), 0u);
   // The shell shows the folder in a window captioned with its name.
@@ -109,8 +102,9 @@ TEST_F(Installation, OpensTheFolderAndStartsTheProgramInIt) {
 }
 
 TEST_F(Installation, BothOptionsClearedMeansNoPostActions) {
-  ASSERT_NE(Start({{"options.setup.txt", "run=marker.exe"}, {"marker.exe", ReadWhole(g_markerExe)}}, Target()),
-            nullptr);
+  ASSERT_NE(
+      Start({{"options.setup.txt", "run=marker.exe"}, {"marker.exe", TempFolder::ReadFile(g_markerExe)}}, Target()),
+      nullptr);
   Click(controls[kInstall]);
   EXPECT_EQ(setup->WaitForExit(), 0u);
   Sleep(500);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 
 #include "support/temp_folder.h"
@@ -32,8 +33,15 @@ class SetupFolder : public testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(CopyFileA(g_setupExe.c_str(), Program().c_str(), FALSE)); }
   std::string Program() const { return folder.Path() + "Setup.exe"; }
+  // Starts the copy of Setup.exe; a process still running is ended with the
+  // test.
+  SetupProcess& Launch() {
+    setup = std::make_unique<SetupProcess>(Program());
+    return *setup;
+  }
 
   TempFolder folder;
+  std::unique_ptr<SetupProcess> setup;
 };
 
 // Answers the dialog the program shows now and returns what it said.

@@ -57,12 +57,19 @@ void ExpectControls(HWND window, HWND parent, const Expected* expected, size_t c
   }
 }
 
+// Setup.exe beside a data file of the demo options, up to its window.
+class DemoWindow : public SetupFolder {
+ protected:
+  HWND Start() {
+    folder.Write("Demo.dat", BuildArchive({{"options.setup.txt", kDemoOptions}, {"demo.exe", "MZ"}}));
+    return Launch().WaitForMainWindow();
+  }
+};
+
 }  // namespace
 
-TEST_F(SetupFolder, ShowsTheWindowAsDesigned) {
-  folder.Write("Demo.dat", BuildArchive({{"options.setup.txt", kDemoOptions}, {"demo.exe", "MZ"}}));
-  SetupProcess setup(Program());
-  HWND window = setup.WaitForMainWindow();
+TEST_F(DemoWindow, ShowsTheWindowAsDesigned) {
+  HWND window = Start();
   ASSERT_NE(window, nullptr);
 
   EXPECT_EQ(WindowText(window), L"Demo");
@@ -97,32 +104,28 @@ TEST_F(SetupFolder, ShowsTheWindowAsDesigned) {
   EXPECT_EQ(SendMessageW(progress, PBM_GETPOS, 0, 0), 0);
   EXPECT_TRUE(IsChecked(chGoDir));
   EXPECT_TRUE(IsChecked(chRun));
-  EXPECT_EQ(setup.FocusedControl(), butClose);
+  EXPECT_EQ(setup->FocusedControl(), butClose);
   for (HWND button : {controls[kClose], controls[kInstall], controls[kChoose]}) {  // no default button
     EXPECT_EQ(GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK, BS_PUSHBUTTON);
   }
 
   // Escape does nothing; Enter acts on the focused Exit button.
   PostMessageW(butClose, WM_KEYDOWN, VK_ESCAPE, 0);
-  EXPECT_EQ(setup.WaitForExit(500), std::nullopt);
+  EXPECT_EQ(setup->WaitForExit(500), std::nullopt);
   PostMessageW(butClose, WM_KEYDOWN, VK_RETURN, 0);
   PostMessageW(butClose, WM_KEYUP, VK_RETURN, 0);
-  EXPECT_EQ(setup.WaitForExit(), 0u);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
 }
 
-TEST_F(SetupFolder, ExitEndsTheProgram) {
-  folder.Write("Demo.dat", BuildArchive({{"options.setup.txt", kDemoOptions}}));
-  SetupProcess setup(Program());
-  HWND window = setup.WaitForMainWindow();
+TEST_F(DemoWindow, ExitEndsTheProgram) {
+  HWND window = Start();
   ASSERT_NE(window, nullptr);
   Click(ChildWindows(window)[kClose]);
-  EXPECT_EQ(setup.WaitForExit(), 0u);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
 }
 
-TEST_F(SetupFolder, MinimisingGoesThroughTheTaskbarEntry) {
-  folder.Write("Demo.dat", BuildArchive({{"options.setup.txt", kDemoOptions}}));
-  SetupProcess setup(Program());
-  HWND window = setup.WaitForMainWindow();
+TEST_F(DemoWindow, MinimisingGoesThroughTheTaskbarEntry) {
+  HWND window = Start();
   ASSERT_NE(window, nullptr);
   HWND owner = GetWindow(window, GW_OWNER);
   const auto waitFor = [](auto done) {
@@ -134,28 +137,28 @@ TEST_F(SetupFolder, MinimisingGoesThroughTheTaskbarEntry) {
   PostMessageW(owner, WM_SYSCOMMAND, SC_RESTORE, 0);
   EXPECT_TRUE(waitFor([&] { return IsWindowVisible(window) && !IsIconic(owner); }));
   PostMessageW(owner, WM_CLOSE, 0, 0);  // the taskbar entry's Close
-  EXPECT_EQ(setup.WaitForExit(), 0u);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
 }
 
 TEST_F(SetupFolder, WithoutDataFileTheProgramEndsWithCodeOne) {
   for (const bool folderNamedLikeData : {false, true}) {
     SCOPED_TRACE(folderNamedLikeData);
     if (folderNamedLikeData) folder.Write("x.dat\\inside.txt", "");
-    SetupProcess setup(Program());
-    const DialogInfo notice = Answer(setup);
+    Launch();
+    const DialogInfo notice = Answer(*setup);
     EXPECT_EQ(notice.caption, L"Setup");
     EXPECT_EQ(notice.text, L"Не обнаружен файл с данными.");
     EXPECT_EQ(notice.button, L"OK");
-    EXPECT_EQ(setup.WaitForExit(), 1u);
+    EXPECT_EQ(setup->WaitForExit(), 1u);
   }
 }
 
 TEST_F(SetupFolder, WrongSignatureFallsBackToOptionsOnDisk) {
   folder.Write("Demo.dat", "XYZ, not an archive");
   folder.Write("options.setup.txt", "name=On disk\r\nrun=x.exe");
-  SetupProcess setup(Program());
-  EXPECT_EQ(Answer(setup).text, L"Неверная сигнатура архива");
-  HWND window = setup.WaitForMainWindow();
+  Launch();
+  EXPECT_EQ(Answer(*setup).text, L"Неверная сигнатура архива");
+  HWND window = setup->WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(WindowText(window), L"On disk");
   EXPECT_TRUE(IsWindowEnabled(ChildWindows(window)[kRun]));
@@ -163,9 +166,9 @@ TEST_F(SetupFolder, WrongSignatureFallsBackToOptionsOnDisk) {
 
 TEST_F(SetupFolder, MissingOptionsGiveTheDefaults) {
   folder.Write("a.b.dat", BuildArchive({{"file.txt", "x"}}));
-  SetupProcess setup(Program());
-  EXPECT_EQ(Answer(setup).text, L"Не найден файл \r\noptions.setup.txt");
-  HWND window = setup.WaitForMainWindow();
+  Launch();
+  EXPECT_EQ(Answer(*setup).text, L"Не найден файл \r\noptions.setup.txt");
+  HWND window = setup->WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   const std::vector<HWND> controls = ChildWindows(window);
   EXPECT_EQ(WindowText(window), L"a.b");
@@ -176,8 +179,8 @@ TEST_F(SetupFolder, MissingOptionsGiveTheDefaults) {
 
 TEST_F(SetupFolder, CaptionFallsBackToTheDataFileName) {
   folder.Write("Demo.dat", BuildArchive({{"options.setup.txt", "dir_install=D:\\Apps\\{name}"}}));
-  SetupProcess setup(Program());
-  HWND window = setup.WaitForMainWindow();
+  Launch();
+  HWND window = setup->WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(WindowText(window), L"Demo");
   EXPECT_EQ(WindowText(ChildWindows(window)[kFolder]), L"D:\\Apps\\Demo");
@@ -189,26 +192,24 @@ TEST_F(SetupFolder, OptionsThatCannotBeOpenedAreReportedAndTheWindowStillOpens) 
   HANDLE held = CreateFileA(options.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  SetupProcess setup(Program());
-  const DialogInfo error = Answer(setup);
+  Launch();
+  const DialogInfo error = Answer(*setup);
   CloseHandle(held);
   EXPECT_EQ(error.caption, L"Setup");
   EXPECT_EQ(error.text, L"Cannot open file " + std::wstring(options.begin(), options.end()) + L".");
-  HWND window = setup.WaitForMainWindow();
+  HWND window = setup->WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(WindowText(window), L"Setup");
   EXPECT_EQ(WindowText(ChildWindows(window)[kFolder]), L"");
   EXPECT_TRUE(IsWindowEnabled(ChildWindows(window)[kRun]));
 }
 
-TEST_F(SetupFolder, ChooseThenCancelKeepsTheFolder) {
-  folder.Write("Demo.dat", BuildArchive({{"options.setup.txt", kDemoOptions}}));
-  SetupProcess setup(Program());
-  HWND window = setup.WaitForMainWindow();
+TEST_F(DemoWindow, ChooseThenCancelKeepsTheFolder) {
+  HWND window = Start();
   ASSERT_NE(window, nullptr);
   const std::vector<HWND> controls = ChildWindows(window);
   Click(controls[kChoose]);
-  HWND picker = setup.WaitForDialog();
+  HWND picker = setup->WaitForDialog();
   ASSERT_NE(picker, nullptr);
   PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
   ASSERT_TRUE([&] {
@@ -217,5 +218,5 @@ TEST_F(SetupFolder, ChooseThenCancelKeepsTheFolder) {
   }());
   EXPECT_EQ(WindowText(controls[kFolder]), L"C:\\Program Files\\Demo");
   Click(controls[kClose]);
-  EXPECT_EQ(setup.WaitForExit(), 0u);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
 }

@@ -55,9 +55,11 @@ std::string TempFolder::Write(std::string_view relative, std::string_view bytes)
   return path;
 }
 
-std::string TempFolder::Read(std::string_view relative) const {
-  std::ifstream in(Host(path_ + std::string(relative)), std::ios::binary);
+std::string TempFolder::ReadFile(std::string_view path) {
+  std::ifstream in(Host(path), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
+
+std::string TempFolder::Read(std::string_view relative) const { return ReadFile(path_ + std::string(relative)); }
 
 bool TempFolder::Exists(std::string_view relative) const { return fs::exists(Host(path_ + std::string(relative))); }

@@ -22,6 +22,8 @@ class TempFolder {
   std::string Read(std::string_view relative) const;
   bool Exists(std::string_view relative) const;
 
+  // The whole content of a file at a program path.
+  static std::string ReadFile(std::string_view path);
   // The host file system's form of a program path.
   static std::filesystem::path Host(std::string_view path);
 
