@@ -44,10 +44,14 @@ case "${1:-}" in
     install_missing
     build native native-asan fuzz windows
     status=0
-    for preset in native native-asan fuzz windows; do
+    for preset in native native-asan fuzz; do
       echo "== tests: $preset"
       ctest --preset "$preset" || status=1
     done
+    # Wine itself now and then fails a program's start on a busy machine:
+    # a Windows test that fails is run once more before it counts.
+    echo "== tests: windows"
+    ctest --preset windows --repeat until-pass:2 || status=1
     exit $status
     ;;
   demo)

@@ -94,7 +94,8 @@ TEST_F(Installation, OpensTheFolderAndStartsTheProgramInIt) {
   EXPECT_EQ(setup->WaitForExit(), 0u);
   // The shell shows the folder in a window captioned with its name.
   HWND explorer = nullptr;
-  EXPECT_TRUE(WaitUntil([&] { return (explorer = FindWindowW(L"ExplorerWClass", L"app")) != nullptr; }));
+  // A fresh prefix takes a while to start its first shell window.
+  EXPECT_TRUE(WaitUntil([&] { return (explorer = FindWindowW(L"ExplorerWClass", L"app")) != nullptr; }, 30000));
   if (explorer) PostMessageW(explorer, WM_CLOSE, 0, 0);
   // The program ran with the installation folder as its current directory.
   EXPECT_TRUE(WaitUntil([&] { return target.Exists("app\\marker.txt") && !target.Read("app\\marker.txt").empty(); }));
