@@ -19,7 +19,7 @@ ApplicationWindow::ApplicationWindow(HINSTANCE instance) {
   windowClass.lpszClassName = kApplicationClass;
   RegisterClassExW(&windowClass);
   // No size: only its taskbar button is ever seen.
-  window_ = CreateWindowExW(0, kApplicationClass, AnsiToWide(ApplicationTitle()).c_str(),
+  window_ = CreateWindowExW(0, kApplicationClass, Utf8ToWide(ApplicationTitle()).c_str(),
                             WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, GetSystemMetrics(SM_CXSCREEN) / 2,
                             GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, nullptr);
   SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

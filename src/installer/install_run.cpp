@@ -11,12 +11,12 @@
 namespace {
 
 // A stored name may only ever write below the target folder: it must be a
-// plain relative name, and the path the system makes of it must still lie
-// below the target.
+// plain relative name, and the path the system makes of it must still start
+// with the target's own full path, exactly.
 bool StaysBelow(const std::string& target, const std::string& root, const std::string& name) {
   if (!IsSafeEntryName(name)) return false;
   const std::string full = FullPathOf(target + name);
-  return full.size() > root.size() && SameTextIgnoreCase(std::string_view(full).substr(0, root.size()), root);
+  return full.size() > root.size() && full.starts_with(root);
 }
 
 // The position of the first entry whose name is refused, or -1.
@@ -56,14 +56,14 @@ void InstallTo(const std::string& archivePath, const std::string& folder, const 
   // A data file that is gone or no longer readable ends the run without
   // reporting success. The reader explains a rejected file itself.
   if (!OpenArchive(archivePath)) {
-    if (!FileExistsAt(archivePath)) ShowNotice(L"Не найден файл \r\n" + AnsiToWide(archivePath));
+    if (!FileExistsAt(archivePath)) ShowNotice(L"Не найден файл \r\n" + Utf8ToWide(archivePath));
     return;
   }
   view.SetProgressRange(ArchiveState.count);
 
   // Every name is checked before anything is written.
   if (const int refused = FirstRefusedEntry(target); refused >= 0) {
-    ShowNotice(L"Недопустимое имя файла \r\n" + AnsiToWide(EntryAt(refused).name));
+    ShowNotice(L"Недопустимое имя файла \r\n" + Utf8ToWide(EntryAt(refused).name));
     return;
   }
   std::string folderMade;
@@ -87,8 +87,9 @@ void InstallTo(const std::string& archivePath, const std::string& folder, const 
   if (view.RunChecked() && !runCommand.empty()) {
     // The command starts in the installation folder, or where we are when
     // that cannot be made current.
+    const std::string installFolder = AddTrailingBackslash(FullPathOf(folder));
     shell.SetCurrentFolder(folder);
-    shell.StartCommand(runCommand);
+    shell.StartCommand(runCommand, installFolder);
   }
   view.Close();
 }

@@ -2,10 +2,40 @@
 
 #include <windows.h>
 
+#include "installer/run_command.h"
+#include "platform/files.h"
 #include "platform/shell.h"
+#include "platform/text.h"
+
+namespace {
+
+// As long as WinExec gives a started program to come up.
+constexpr DWORD kIdleWait = 30000;
+
+}  // namespace
 
 void WindowsShell::OpenFolder(const std::string& folder) { ShellOpen(folder, "", "open"); }
 
-bool WindowsShell::SetCurrentFolder(const std::string& folder) { return SetCurrentDirectoryA(folder.c_str()); }
+bool WindowsShell::SetCurrentFolder(const std::string& folder) {
+  return SetCurrentDirectoryW(Utf8ToWide(folder).c_str());
+}
 
-void WindowsShell::StartCommand(const std::string& commandLine) { WinExec(commandLine.c_str(), SW_SHOWNORMAL); }
+void WindowsShell::StartCommand(const std::string& commandLine, const std::string& installFolder) {
+  // The program is named to the system by its full path: left to search
+  // for it, the system would look beside the installer first.
+  const auto program = FindRunProgram(commandLine, {installFolder, SystemDir(), WindowsDir()}, FileExistsAt);
+  if (!program) return;
+  std::wstring arguments = Utf8ToWide(commandLine);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(Utf8ToWide(*program).c_str(), arguments.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &started)) {
+    return;
+  }
+  WaitForInputIdle(started.hProcess, kIdleWait);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+}

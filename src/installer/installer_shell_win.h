@@ -7,5 +7,5 @@ class WindowsShell final : public InstallerShell {
  public:
   void OpenFolder(const std::string& folder) override;
   bool SetCurrentFolder(const std::string& folder) override;
-  void StartCommand(const std::string& commandLine) override;
+  void StartCommand(const std::string& commandLine, const std::string& installFolder) override;
 };

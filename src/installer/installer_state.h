@@ -1,5 +1,5 @@
-// What start-up finds out and the installation run uses. Strings are ANSI
-// bytes, as the data file and the options item give them.
+// What start-up finds out and the installation run uses. Strings are
+// UTF-8, decoded from the data file and its options item.
 #pragma once
 
 #include <string>

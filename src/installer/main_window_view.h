@@ -8,9 +8,9 @@ class MainWindowView {
  public:
   virtual ~MainWindowView() = default;
 
-  // The window caption: the application's display name (ANSI).
+  // The window caption: the application's display name.
   virtual void SetCaption(const std::string& text) = 0;
-  // The folder box (ANSI).
+  // The folder box.
   virtual std::string FolderText() const = 0;
   virtual void SetFolderText(const std::string& text) = 0;
   // The "start the application" option is usable only with a run command.

@@ -279,11 +279,11 @@ void TfrmMain::OnCommand(HWND control) {
   if (control == butInstall) Guarded([this] { butInstallClick(); });
 }
 
-void TfrmMain::SetCaption(const std::string& text) { SetWindowTextW(window_, AnsiToWide(text).c_str()); }
+void TfrmMain::SetCaption(const std::string& text) { SetWindowTextW(window_, Utf8ToWide(text).c_str()); }
 
-std::string TfrmMain::FolderText() const { return WideToAnsi(WindowText(edDir)); }
+std::string TfrmMain::FolderText() const { return WideToUtf8(WindowText(edDir)); }
 
-void TfrmMain::SetFolderText(const std::string& text) { SetWindowTextW(edDir, AnsiToWide(text).c_str()); }
+void TfrmMain::SetFolderText(const std::string& text) { SetWindowTextW(edDir, Utf8ToWide(text).c_str()); }
 
 void TfrmMain::EnableRunOption(bool enabled) { EnableWindow(chRun, enabled); }
 

@@ -9,7 +9,7 @@
 #include "platform/file_stream.h"
 #include "platform/files.h"
 #include "platform/path_strings.h"
-#include "platform/text.h"
+#include "platform/cp1251.h"
 
 TDatPack ArchiveState;
 
@@ -54,8 +54,9 @@ class DirectoryCursor {
 bool ReadEntry(DirectoryCursor& cursor, int64_t fileSize, TData& entry) {
   unsigned char fixed[format::kEntryFixedSize - 1];
   if (!cursor.Take(&entry.nameLength, 1)) return false;
-  entry.name.resize(entry.nameLength);
-  if (!cursor.Take(entry.name.data(), entry.nameLength) || !cursor.Take(fixed, sizeof fixed)) return false;
+  char name[format::kMaxNameLength];
+  if (!cursor.Take(name, entry.nameLength) || !cursor.Take(fixed, sizeof fixed)) return false;
+  entry.name = cp1251::ToUtf8(std::string_view(name, entry.nameLength));
   entry.size = format::ReadLittleEndian<int32_t>(fixed);
   entry.offset = format::ReadLittleEndian<int32_t>(fixed + 4);
   entry.flag = fixed[8];
@@ -147,7 +148,7 @@ const TData& EntryAt(int position) {
 }
 
 int FindEntry(std::string_view name) {
-  const std::string wanted = AnsiLowerCase(name);
+  const std::string wanted = cp1251::LowerCase(name);
   for (int i = ArchiveState.count - 1; i >= 0; --i) {
     if (ArchiveState.entries[static_cast<size_t>(i)].name == wanted) return i;
   }

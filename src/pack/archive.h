@@ -16,7 +16,9 @@
 // One directory entry.
 struct TData {
   uint8_t nameLength = 0;
-  std::string name;  // ANSI bytes, sub-folders separated by '\'
+  // Decoded from the file's code page 1251 to UTF-8; sub-folders separated
+  // by '\'. nameLength counts the stored bytes.
+  std::string name;
   int32_t offset = 0;
   int32_t size = 0;
   uint8_t flag = 0;  // format::kScrambledFlag: the content is scrambled
@@ -52,8 +54,8 @@ void CloseArchive();
 
 // The entry at a 0-based position; fails for a position outside the list.
 const TData& EntryAt(int position);
-// The position of the last entry whose stored name equals the ANSI
-// lower-cased `name`, or -1.
+// The position of the last entry whose name equals `name` lower-cased by
+// the rules of code page 1251, or -1.
 int FindEntry(std::string_view name);
 // Fills `destination` with the entry's content, descrambled, positioned at
 // 0. A negative position does nothing.

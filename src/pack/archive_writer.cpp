@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "pack/format.h"
+#include "platform/cp1251.h"
 
 ArchiveWriter::ArchiveWriter(std::ostream& out) : out_(out) {}
 
@@ -20,7 +21,9 @@ void ArchiveWriter::Check(bool ok, const std::string& what) const {
 }
 
 void ArchiveWriter::Add(const std::string& name, std::istream& content, bool scramble) {
-  Check(name.size() <= format::kMaxNameLength, "name longer than 255 bytes: " + name);
+  const auto stored = cp1251::FromUtf8(name);
+  Check(stored.has_value(), "name not representable in code page 1251: " + name);
+  Check(stored->size() <= format::kMaxNameLength, "name longer than 255 bytes: " + name);
   WriteHeaderOnce();
   const int64_t offset = written_;
   std::string buffer(1 << 20, '\0');
@@ -35,7 +38,7 @@ void ArchiveWriter::Add(const std::string& name, std::istream& content, bool scr
     written_ += static_cast<int64_t>(got);
   }
   Check(content.eof() && !content.bad(), "cannot read the content of " + name);
-  entries_.push_back({name, static_cast<int32_t>(written_ - offset), static_cast<int32_t>(offset), scramble});
+  entries_.push_back({*stored, static_cast<int32_t>(written_ - offset), static_cast<int32_t>(offset), scramble});
 }
 
 void ArchiveWriter::Add(const std::string& name, std::string_view content, bool scramble) {

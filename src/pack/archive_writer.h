@@ -21,9 +21,10 @@ class ArchiveWriter {
   // are added.
   explicit ArchiveWriter(std::ostream& out);
 
-  // Appends one entry's content read to the end of `content`. Fails with
-  // PackError for a name of more than 255 bytes or an archive that would
-  // reach 2 GiB, and for a read or write failure.
+  // Appends one entry's content read to the end of `content`. The name is
+  // UTF-8 and is stored in code page 1251. Fails with PackError for a name
+  // that code page cannot hold or that takes more than 255 bytes in it, an
+  // archive that would reach 2 GiB, and a read or write failure.
   void Add(const std::string& name, std::istream& content, bool scramble);
   void Add(const std::string& name, std::string_view content, bool scramble);
 
@@ -32,7 +33,7 @@ class ArchiveWriter {
 
  private:
   struct Entry {
-    std::string name;
+    std::string name;  // code page 1251
     int32_t size;
     int32_t offset;
     bool scrambled;

@@ -13,10 +13,10 @@ bool IsForbiddenCharacter(char c) {
   return static_cast<unsigned char>(c) < 0x20 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos;
 }
 
-// The device names are matched on the decoded name: the superscript digits
-// (COM¹) are bytes whose meaning depends on the ANSI code page.
+// The device names are matched character by character: the superscript
+// digits (COM¹) take two bytes in UTF-8.
 bool IsDeviceName(std::string_view component) {
-  std::wstring base = AnsiToWide(component.substr(0, component.find('.')));
+  std::wstring base = Utf8ToWide(component.substr(0, component.find('.')));
   while (!base.empty() && base.back() == L' ') base.pop_back();
   for (wchar_t& c : base) {
     if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - L'a' + L'A');

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "pack/archive.h"
+#include "platform/cp1251.h"
 #include "platform/dialogs.h"
 #include "platform/file_stream.h"
 #include "platform/files.h"
 #include "platform/path_strings.h"
 #include "platform/text.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -36,7 +38,7 @@ TPack::TPack(std::string_view name) {
 void LoadNamedItem(MemoryStream& destination, std::string_view name) {
   if (name.empty()) return;
   const std::string& base = ArchiveState.baseDirectory;
-  std::string relative = AnsiLowerCase(StripBasePrefix(name, base));
+  std::string relative = cp1251::LowerCase(StripBasePrefix(name, base));
   if (std::string renamed = ArchiveState.nameMap.Value(relative); !renamed.empty()) relative = std::move(renamed);
 
   if (const int position = FindEntry(relative); position != -1) {
@@ -44,7 +46,7 @@ void LoadNamedItem(MemoryStream& destination, std::string_view name) {
   } else if (const std::string path = ResolveItemPath(relative, base); FileExistsAt(path)) {
     LoadFile(destination, path);
   } else {
-    ShowNotice(L"Не найден файл \r\n" + AnsiToWide(name));
+    ShowNotice(L"Не найден файл \r\n" + Utf8ToWide(name));
   }
 }
 
@@ -52,7 +54,9 @@ std::unique_ptr<TPack> OpenNamedItem(std::string_view name) { return std::make_u
 
 StringList LoadTextItem(std::string_view name) {
   StringList lines;
-  lines.LoadFromText(OpenNamedItem(name)->Bytes());
+  // Text items are code page 1251, like the rest of the data file, also
+  // when they come from disk beside it.
+  lines.LoadFromText(cp1251::ToUtf8(OpenNamedItem(name)->Bytes()));
   return lines;
 }
 
@@ -80,8 +84,9 @@ std::string ResolveItemPath(std::string_view name, std::string_view baseDirector
 }
 
 std::string StripBasePrefix(std::string_view name, std::string_view baseDirectory) {
-  if (!baseDirectory.empty() && IsAbsolute(name) && name.size() >= baseDirectory.size()) {
-    return std::string(name.substr(baseDirectory.size()));
+  const size_t baseLength = utf8::Length(baseDirectory);
+  if (!baseDirectory.empty() && IsAbsolute(name) && utf8::Length(name) >= baseLength) {
+    return std::string(utf8::SkipCharacters(name, baseLength));
   }
   return std::string(name);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/text.h"
+#include "platform/cp1251.h"
 
 void StringList::LoadFromText(std::string_view text) {
   lines_.clear();
@@ -23,7 +23,7 @@ void StringList::LoadFromText(std::string_view text) {
 std::string StringList::Value(std::string_view key) const {
   for (const std::string& line : lines_) {
     const size_t equals = line.find('=');
-    if (equals != std::string::npos && SameTextIgnoreCase(std::string_view(line).substr(0, equals), key)) {
+    if (equals != std::string::npos && cp1251::SameTextIgnoreCase(std::string_view(line).substr(0, equals), key)) {
       return line.substr(equals + 1);
     }
   }

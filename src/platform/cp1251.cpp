@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/utf8.h"
+
 namespace cp1251 {
 namespace {
 
@@ -18,35 +20,13 @@ constexpr std::array<char16_t, 64> kHighHalf = {
     0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
 };
 
+// The capitals of the code page and their small letters, which it holds
+// too: Latin A-Z, Cyrillic А-Я, Ѐ-Џ (of which 1251 lacks Ѐ and Ѝ) and Ґ.
 char32_t LowerLetter(char32_t code) {
   if (code >= U'A' && code <= U'Z') return code + 0x20;
   if (code >= 0x0410 && code <= 0x042F) return code + 0x20;
-  if (code >= 0x0400 && code <= 0x040F) return code + 0x50;
+  if (code >= 0x0400 && code <= 0x040F && FromUnicode(code)) return code + 0x50;
   if (code == 0x0490) return 0x0491;
-  return code;
-}
-
-// Decodes one UTF-8 sequence at `at`, advancing it; nullopt when malformed.
-std::optional<char32_t> NextUtf8(std::string_view text, size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at++]);
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  char32_t code = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, code = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, code = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, code = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  for (int i = 0; i < extra; ++i) {
-    if (at >= text.size()) return std::nullopt;
-    const auto next = static_cast<unsigned char>(text[at++]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    code = (code << 6) | (next & 0x3F);
-  }
   return code;
 }
 
@@ -67,12 +47,18 @@ std::optional<unsigned char> FromUnicode(char32_t code) {
   return std::nullopt;
 }
 
-unsigned char ToLower(unsigned char byte) { return FromUnicode(LowerLetter(ToUnicode(byte))).value_or(byte); }
-
-std::optional<std::string> FromUtf8(std::string_view utf8) {
+std::string ToUtf8(std::string_view bytes) {
   std::string result;
-  for (size_t at = 0; at < utf8.size();) {
-    const auto code = NextUtf8(utf8, at);
+  result.reserve(bytes.size() * 2);
+  for (const char byte : bytes) utf8::Append(result, ToUnicode(static_cast<unsigned char>(byte)));
+  return result;
+}
+
+std::optional<std::string> FromUtf8(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const auto code = utf8::Next(text, at);
     if (!code) return std::nullopt;
     const auto byte = FromUnicode(*code);
     if (!byte) return std::nullopt;
@@ -81,28 +67,20 @@ std::optional<std::string> FromUtf8(std::string_view utf8) {
   return result;
 }
 
-std::string ToUtf8(std::string_view bytes) {
+std::string LowerCase(std::string_view text) {
   std::string result;
-  for (const char byte : bytes) AppendUtf8(result, ToUnicode(static_cast<unsigned char>(byte)));
+  result.reserve(text.size());
+  for (size_t at = 0; at < text.size();) {
+    const size_t start = at;
+    if (const auto code = utf8::Next(text, at)) {
+      utf8::Append(result, LowerLetter(*code));
+    } else {
+      result.append(text.substr(start, at - start));  // not text: left as it is
+    }
+  }
   return result;
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else if (code < 0x10000) {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (code >> 18));
-    out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
+bool SameTextIgnoreCase(std::string_view a, std::string_view b) { return LowerCase(a) == LowerCase(b); }
 
 }  // namespace cp1251

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/path_strings.h"
 #include "platform/text.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -16,8 +17,8 @@ DialogSink& Sink() {
 std::string ApplicationTitleOf(std::string_view programPath) {
   std::string name = FileNamePart(programPath);
   name = name.substr(0, name.find('.'));
-  if (name.size() > 1) name.replace(1, std::string::npos, AnsiLowerCase(name.substr(1)));
-  return name;
+  const std::string_view rest = utf8::SkipCharacters(name, 1);
+  return name.substr(0, name.size() - rest.size()) + LowerCase(rest);
 }
 
 std::string ApplicationTitle() { return ApplicationTitleOf(ProgramPath()); }

@@ -1,6 +1,6 @@
 // The program's three message dialogs. Notices and warnings carry the
 // program's own (Russian) texts, so they take UTF-16; the error box shows a
-// runtime failure text, which is ANSI bytes like the file names inside it.
+// runtime failure text, which is UTF-8 like the file names inside it.
 #pragma once
 
 #include <functional>

@@ -15,4 +15,4 @@ void Show(DialogKind kind, const std::wstring& text) {
 
 void ShowNotice(std::wstring_view text) { Show(DialogKind::Notice, std::wstring(text)); }
 void ShowWarning(std::wstring_view text) { Show(DialogKind::Warning, std::wstring(text)); }
-void ShowErrorBox(std::string_view failureText) { Show(DialogKind::Error, AnsiToWide(ErrorBoxText(failureText))); }
+void ShowErrorBox(std::string_view failureText) { Show(DialogKind::Error, Utf8ToWide(ErrorBoxText(failureText))); }

@@ -124,7 +124,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 void ShowMessageDialog(DialogKind kind, std::wstring_view text) {
-  DialogContent content{kind == DialogKind::Warning ? L"Warning" : AnsiToWide(ApplicationTitle()), std::wstring(text),
+  DialogContent content{kind == DialogKind::Warning ? L"Warning" : Utf8ToWide(ApplicationTitle()), std::wstring(text),
                         kind == DialogKind::Warning};
   if (SendToDialogSink(kind, content.text)) return;
 
@@ -143,7 +143,7 @@ void ShowNotice(std::wstring_view text) { ShowMessageDialog(DialogKind::Notice, 
 void ShowWarning(std::wstring_view text) { ShowMessageDialog(DialogKind::Warning, text); }
 
 void ShowErrorBox(std::string_view failureText) {
-  const std::string text = ErrorBoxText(failureText);
-  if (SendToDialogSink(DialogKind::Error, AnsiToWide(text))) return;
-  MessageBoxA(GetActiveWindow(), text.c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONSTOP);
+  const std::wstring text = Utf8ToWide(ErrorBoxText(failureText));
+  if (SendToDialogSink(DialogKind::Error, text)) return;
+  MessageBoxW(GetActiveWindow(), text.c_str(), Utf8ToWide(ApplicationTitle()).c_str(), MB_OK | MB_ICONSTOP);
 }

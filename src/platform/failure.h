@@ -1,7 +1,7 @@
 // The one exception type of the program. It stands for a runtime failure
 // that ends the current user action: it travels up to the handler boundary,
-// where the failure text is shown with ShowErrorBox. The text is ANSI bytes,
-// because file names inside it are.
+// where the failure text is shown with ShowErrorBox. The text is UTF-8, like
+// the file names inside it.
 #pragma once
 
 #include <stdexcept>

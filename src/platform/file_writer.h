@@ -28,6 +28,3 @@ class ReplacingFileWriter {
   std::string temporary_;
   std::unique_ptr<Handle> file_;
 };
-
-// The full path the system makes of a path (no file system access).
-std::string FullPathOf(const std::string& path);

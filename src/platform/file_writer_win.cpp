@@ -5,6 +5,7 @@
 
 #include "platform/failure.h"
 #include "platform/file_writer.h"
+#include "platform/long_path_win.h"
 #include "platform/path_strings.h"
 #include "platform/unique_handle_win.h"
 
@@ -15,7 +16,7 @@ struct ReplacingFileWriter::Handle {
 namespace {
 
 HANDLE CreateNew(const std::string& path) {
-  return CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 }  // namespace
@@ -43,7 +44,7 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& destination) : desti
 ReplacingFileWriter::~ReplacingFileWriter() {
   if (file_) {
     file_.reset();
-    DeleteFileA(temporary_.c_str());
+    DeleteFileW(LongPath(temporary_).c_str());
   }
 }
 
@@ -60,20 +61,8 @@ void ReplacingFileWriter::Write(const char* bytes, size_t count) {
 
 void ReplacingFileWriter::Commit() {
   file_->file.reset();
-  if (temporary_ != destination_ && !MoveFileExA(temporary_.c_str(), destination_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  if (temporary_ != destination_ && !MoveFileExW(LongPath(temporary_).c_str(), LongPath(destination_).c_str(), MOVEFILE_REPLACE_EXISTING)) {
     throw CannotCreateFile(destination_);
   }
   file_.reset();
-}
-
-std::string FullPathOf(const std::string& path) {
-  std::string full(MAX_PATH, '\0');
-  for (;;) {
-    const DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length < full.size()) {
-      full.resize(length);
-      return full;
-    }
-    full.resize(length);
-  }
 }

@@ -1,5 +1,5 @@
 // The program's folders and the file system: listing, existence tests and
-// folder creation. Paths are ANSI bytes; folders returned end with '\'.
+// folder creation. Paths are UTF-8; folders returned end with '\'.
 #pragma once
 
 #include <string>
@@ -29,3 +29,8 @@ bool CreateFolderPath(const std::string& path);
 
 // Creates one folder whose parent exists; true on success.
 bool MakeFolder(const std::string& path);
+
+// The full path the system makes of a path, without looking at the disk:
+// "." steps vanish, ".." steps go up (never above the drive), '/' is read
+// as '\'.
+std::string FullPathOf(const std::string& path);

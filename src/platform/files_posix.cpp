@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <system_error>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/host_path_posix.h"
@@ -45,3 +46,25 @@ bool FileExistsAt(const std::string& path) {
 }
 
 bool MakeFolder(const std::string& path) { return mkdir(HostPath(path).c_str(), 0777) == 0; }
+
+std::string FullPathOf(const std::string& path) {
+  // As Windows does it: "." steps vanish and ".." steps go up, never above
+  // the drive.
+  const size_t rootLength = path.size() >= 3 && path[1] == ':' ? 3 : 0;
+  std::vector<std::string> parts;
+  std::string rest = path.substr(rootLength);
+  for (char& c : rest) {
+    if (c == '/') c = '\\';
+  }
+  while (!rest.empty()) {
+    const std::string part = SplitAtFirst(rest, "\\");
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+  }
+  std::string full = path.substr(0, rootLength);
+  for (size_t i = 0; i < parts.size(); ++i) full += (i ? "\\" : "") + parts[i];
+  return full;
+}

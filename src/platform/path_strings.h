@@ -1,4 +1,4 @@
-// Small helpers over Windows path strings (bytes in the ANSI code page).
+// Small helpers over Windows path strings (UTF-8).
 // They only look at '\\' and ':' and never touch the file system, so they
 // behave the same on every build.
 #pragma once

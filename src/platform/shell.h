@@ -10,5 +10,3 @@ std::string BrowseForFolder(const std::wstring& prompt, const std::string& initi
 
 // Hands the file to the shell with the given action; the answer is ignored.
 void ShellOpen(const std::string& file, const std::string& parameters, const std::string& action);
-
-bool IsNtPlatform();

@@ -42,12 +42,22 @@ struct IdListTraits {
 
 using UniqueIdList = Unique<IdListTraits>;
 
-// An identifier list for the path: the NT family takes the path in UTF-16.
+// An identifier list for the path, which the NT family takes in UTF-16.
 UniqueIdList PathToIdList(const std::string& path) {
-  static const auto fromPath = Shell32<LPITEMIDLIST(WINAPI*)(const void*)>(kCreateIdListFromPathOrdinal);
-  if (!fromPath) return UniqueIdList();
-  if (IsNtPlatform()) return UniqueIdList(fromPath(AnsiToWide(path).c_str()));
-  return UniqueIdList(fromPath(path.c_str()));
+  static const auto fromPath = Shell32<LPITEMIDLIST(WINAPI*)(const wchar_t*)>(kCreateIdListFromPathOrdinal);
+  return UniqueIdList(fromPath ? fromPath(Utf8ToWide(path).c_str()) : nullptr);
+}
+
+// The folder of an identifier list, of any length where the system can
+// tell it (the plain call fills at most MAX_PATH characters).
+std::string PathFromIdList(LPCITEMIDLIST list) {
+  using PathFromListEx = BOOL(WINAPI*)(LPCITEMIDLIST, PWSTR, DWORD, GPFIDL_FLAGS);
+  static const auto pathFromListEx = Shell32<PathFromListEx>("SHGetPathFromIDListEx");
+  static const auto pathFromList = Shell32<decltype(&SHGetPathFromIDListW)>("SHGetPathFromIDListW");
+  std::wstring path(pathFromListEx ? 32768 : MAX_PATH, L'\0');
+  const BOOL found = pathFromListEx ? pathFromListEx(list, path.data(), static_cast<DWORD>(path.size()), GPFIDL_DEFAULT)
+                                    : pathFromList && pathFromList(list, path.data());
+  return found ? WideToUtf8(path.c_str()) : std::string();
 }
 
 // The new-style folder picker needs OLE on the thread. Started on first use
@@ -69,37 +79,29 @@ void EnsureOleForPicker() {
 
 }  // namespace
 
-bool IsNtPlatform() {
-  OSVERSIONINFOA version{};
-  version.dwOSVersionInfoSize = sizeof version;  // 148 bytes
-  return GetVersionExA(&version) && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
-}
-
 std::string BrowseForFolder(const std::wstring& prompt, const std::string& initialPath, bool fileSystemOnly) {
   EnsureOleForPicker();
   UniqueIdList root;
   if (!initialPath.empty()) root = PathToIdList(ParentPath(initialPath));
 
-  char buffer[MAX_PATH + 1] = {};
-  // The A form of the picker takes an ANSI title.
-  const std::string title = WideToAnsi(prompt);
-
-  BROWSEINFOA info{};
+  wchar_t displayName[MAX_PATH + 1] = {};
+  BROWSEINFOW info{};
   info.hwndOwner = GetActiveWindow();
   info.pidlRoot = root.get();
-  info.pszDisplayName = buffer;
-  info.lpszTitle = title.c_str();
+  info.pszDisplayName = displayName;
+  info.lpszTitle = prompt.c_str();
   info.ulFlags =
       BIF_DONTGOBELOWDOMAIN | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE | (fileSystemOnly ? BIF_RETURNONLYFSDIRS : 0);
-  static const auto browse = Shell32<decltype(&SHBrowseForFolderA)>("SHBrowseForFolderA");
-  static const auto pathFromList = Shell32<decltype(&SHGetPathFromIDListA)>("SHGetPathFromIDListA");
-  if (!browse || !pathFromList) return {};
+  static const auto browse = Shell32<decltype(&SHBrowseForFolderW)>("SHBrowseForFolderW");
+  if (!browse) return {};
   UniqueIdList chosen(browse(&info));
-  if (!chosen || !pathFromList(chosen.get(), buffer)) return {};
-  return buffer;
+  return chosen ? PathFromIdList(chosen.get()) : std::string();
 }
 
 void ShellOpen(const std::string& file, const std::string& parameters, const std::string& action) {
-  static const auto execute = Shell32<decltype(&ShellExecuteA)>("ShellExecuteA");
-  if (execute) execute(nullptr, action.c_str(), file.c_str(), parameters.c_str(), "", SW_SHOW);
+  static const auto execute = Shell32<decltype(&ShellExecuteW)>("ShellExecuteW");
+  if (execute) {
+    execute(nullptr, Utf8ToWide(action).c_str(), Utf8ToWide(file).c_str(), Utf8ToWide(parameters).c_str(), L"",
+            SW_SHOW);
+  }
 }

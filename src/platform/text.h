@@ -1,23 +1,14 @@
-// Text services of the system: ANSI lower-casing and comparison under the
-// user's locale, and the conversion of ANSI bytes for the wide (UTF-16) API.
+// Text inside the program is UTF-8 in std::string; the system's wide API
+// takes UTF-16. These are the one crossing between the two, used at the
+// edge only.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Lower-cases with the system's ANSI rules (under code page 1251 the
-// Cyrillic letters too).
-std::string AnsiLowerCase(std::string_view text);
-
-// True when the two texts are equal ignoring letter case, as the user's
-// locale compares them.
-bool SameTextIgnoreCase(std::string_view a, std::string_view b);
-
-// Decodes ANSI bytes with the system's ANSI code page.
-std::wstring AnsiToWide(std::string_view text);
-
-// Encodes with the system's ANSI code page; characters it lacks become '?'.
-std::string WideToAnsi(std::wstring_view text);
-
-// UTF-8 form of a wide text, for consoles and logs.
+std::wstring Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::wstring_view text);
+
+// Lower-cases with the system's rules for any script: for the program's own
+// file name. The data file's names follow cp1251::LowerCase instead.
+std::string LowerCase(std::string_view text);

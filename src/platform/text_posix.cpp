@@ -1,30 +1,19 @@
-// Linux stand-in: the system's ANSI code page is taken to be 1251, the code
-// page the program's data is written in.
+// Linux stand-in: wchar_t holds whole characters here, and lower-casing
+// follows the data file's code page, which covers the texts the tests use.
 #include "platform/cp1251.h"
 #include "platform/text.h"
+#include "platform/utf8.h"
 
-std::string AnsiLowerCase(std::string_view text) {
-  std::string result(text);
-  for (char& c : result) c = static_cast<char>(cp1251::ToLower(static_cast<unsigned char>(c)));
-  return result;
-}
-
-bool SameTextIgnoreCase(std::string_view a, std::string_view b) { return AnsiLowerCase(a) == AnsiLowerCase(b); }
-
-std::wstring AnsiToWide(std::string_view text) {
+std::wstring Utf8ToWide(std::string_view text) {
   std::wstring result;
-  for (const char c : text) result += static_cast<wchar_t>(cp1251::ToUnicode(static_cast<unsigned char>(c)));
-  return result;
-}
-
-std::string WideToAnsi(std::wstring_view text) {
-  std::string result;
-  for (const wchar_t c : text) result += static_cast<char>(cp1251::FromUnicode(static_cast<char32_t>(c)).value_or('?'));
+  for (size_t at = 0; at < text.size();) result += static_cast<wchar_t>(utf8::Next(text, at).value_or(U'\uFFFD'));
   return result;
 }
 
 std::string WideToUtf8(std::wstring_view text) {
   std::string result;
-  for (const wchar_t c : text) cp1251::AppendUtf8(result, static_cast<char32_t>(c));
+  for (const wchar_t c : text) utf8::Append(result, static_cast<char32_t>(c));
   return result;
 }
+
+std::string LowerCase(std::string_view text) { return cp1251::LowerCase(text); }

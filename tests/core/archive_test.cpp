@@ -105,6 +105,18 @@ TEST_F(ArchiveTest, RoundTripsManyEntries) {
   }
 }
 
+// Names are code page 1251 in the file and UTF-8 in the program.
+TEST_F(ArchiveTest, NamesAreCodePage1251OnDisk) {
+  const std::string stored = "\xC4\xE0\xED\xED\xFB\xE5\\\xA8.txt";  // Данные\Ё.txt
+  ASSERT_TRUE(OpenBytes(WithHeader(17, "hi" + DirectoryEntry(stored, 2, 15, 0))));
+  EXPECT_EQ(EntryAt(0).name, "Данные\\Ё.txt");
+  EXPECT_EQ(EntryAt(0).nameLength, stored.size());
+  EXPECT_EQ(BuildArchive({{"Данные\\Ё.txt", "hi"}}), WithHeader(17, "hi" + DirectoryEntry(stored, 2, 15, 0)));
+  EXPECT_THROW(BuildArchive({{"日本.txt", ""}}), PackError);  // no 1251 form
+  EXPECT_THROW(BuildArchive({{std::string(255, 'a') + "ж", ""}}), PackError);  // 256 bytes in 1251
+  EXPECT_NO_THROW(BuildArchive({{std::string(254, 'a') + "ж", ""}}));
+}
+
 TEST_F(ArchiveTest, EmptyFileHasNoEntries) {
   ASSERT_TRUE(OpenBytes(""));
   EXPECT_EQ(ArchiveState.count, 0);
@@ -151,7 +163,7 @@ TEST_F(ArchiveTest, FindsEntriesByLowerCasedName) {
       {"options.setup.txt", "0"},
       {"Options.txt", "1"},
       {"a.txt", "2"},
-      {"sub\\\xE4\xE0\xED\xED\xFB\xE5.txt", "3"},  // данные.txt
+      {"sub\\данные.txt", "3"},
       {"", "4"},
       {"a.txt", "5"},
   })));
@@ -165,7 +177,7 @@ TEST_F(ArchiveTest, FindsEntriesByLowerCasedName) {
       {"Options.txt", -1},  // a stored upper-case name is never found
       {"options.txt", -1},
       {"a.txt", 5},                              // duplicates: the later entry wins
-      {"SUB\\\xC4\xC0\xCD\xCD\xDB\xC5.TXT", 3},  // ДАННЫЕ.TXT
+      {"SUB\\ДАННЫЕ.TXT", 3},
       {"", 4},
       {"missing", -1},
   };

@@ -4,7 +4,7 @@
 
 TEST(EntryName, AcceptsNamesBelowTheFolder) {
   for (const char* name : {"a.txt", "sub\\b.txt", "sub\\deeper\\c.txt", "sub/b.txt", "..a", "a..b\\c", "icon\\con1",
-                           "console.txt", "com10", "lpt0.txt", ".hidden", "\xC4\xE0\xED\xED\xFB\xE5.txt"}) {
+                           "console.txt", "com10", "lpt0.txt", ".hidden", "Данные.txt", "COM¹0", "lpt²x"}) {
     EXPECT_TRUE(IsSafeEntryName(name)) << name;
   }
 }
@@ -15,7 +15,8 @@ TEST(EntryName, RefusesNamesThatEscapeOrAreNotPlainFiles) {
                            "a\\.\\b",   "a:stream",     "a\\\\b",  "a\\",       "dot.",         "space ",
                            "dir.\\x",   "CON",          "con.txt", "Nul",       "aux.tar.gz",   "prn",
                            "COM1",      "lpt9.log",     "conin$",  "CONOUT$.x", "sub\\nul.txt", "nul .txt",
-                           "a?b",       "a*",           "a<b",     "a|b",       "a\"b",         "tab\there"}) {
+                           "a?b",       "a*",           "a<b",     "a|b",       "a\"b",         "tab\there",
+                           "COM¹",      "lpt³.txt"}) {
     EXPECT_FALSE(IsSafeEntryName(name)) << name;
   }
 }

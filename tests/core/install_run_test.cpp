@@ -29,6 +29,8 @@ class InstallRunTest : public testing::Test {
   }
 
   std::string Target() const { return target.Path() + "app"; }
+  // A target whose own path is longer than MAX_PATH.
+  std::string LongTarget() const { return Target() + "\\" + std::string(150, 'l') + "\\" + std::string(150, 'm'); }
 
   TempFolder source;
   TempFolder target;
@@ -59,7 +61,7 @@ TEST_F(InstallRunTest, CopiesEveryEntryBelowTheFolderThenFinishes) {
     EXPECT_EQ(target.Read("app\\big.bin"), kBig);
     EXPECT_EQ(view.events,
               (Events{"disable", "range 5", "position 1", "position 2", "position 3", "position 4", "position 5",
-                      "position 0", "open " + folderBox, "current " + folderBox, "start run.exe", "close"}));
+                      "position 0", "open " + folderBox, "current " + folderBox, "start run.exe from " + Target() + "\\", "close"}));
     EXPECT_EQ(ArchiveState.archivePath, "");  // closed again
   }
   EXPECT_GT(view.messagePumps, 4);  // between chunks of the big entry too
@@ -83,7 +85,7 @@ TEST_F(InstallRunTest, PostActionsFollowTheOptions) {
   const Case cases[] = {
       {false, false, "run.exe", {"close"}},
       {true, false, "run.exe", {"open " + Target(), "close"}},
-      {false, true, "run.exe", {"current " + Target(), "start run.exe", "close"}},
+      {false, true, "run.exe", {"current " + Target(), "start run.exe from " + Target() + "\\", "close"}},
       {true, true, "", {"open " + Target(), "close"}},  // no command, nothing to start
   };
   for (const Case& c : cases) {
@@ -132,20 +134,40 @@ TEST_F(InstallRunTest, AFailedWriteStopsTheRunAndKeepsWhatWasThere) {
   EXPECT_NE(ArchiveState.archivePath, "");  // the archive stays open
 }
 
+// Also below a target longer than MAX_PATH, where the system's own
+// clean-up of names (trailing dots, device names) no longer applies.
 TEST_F(InstallRunTest, RefusesNamesThatLeaveTheFolderBeforeWritingAnything) {
-  for (const std::string name : {"..\\evil.txt", "sub\\..\\..\\evil.txt", "../evil.txt", "C:\\evil.txt", "\\evil.txt",
-                                 "a:stream", "nul.txt", "dot.", "sub\\\\x"}) {
-    SCOPED_TRACE(name);
-    view.events.clear();
-    dialogs.shown.clear();
-    Pack({{"first.txt", "1"}, {name, "evil"}});
-    Install(Target());
-    EXPECT_EQ(dialogs.shown,
-              (std::vector<RecordedDialog>{{DialogKind::Notice, L"Недопустимое имя файла \r\n" + AnsiToWide(name)}}));
-    EXPECT_EQ(view.events, (Events{"disable", "range 2"}));
-    EXPECT_FALSE(target.Exists("app\\first.txt"));
-    EXPECT_FALSE(target.Exists("evil.txt"));
+  for (const std::string& folder : {Target(), LongTarget()}) {
+    for (const std::string name : {"..\\evil.txt", "sub\\..\\..\\evil.txt", "../evil.txt", "C:\\evil.txt", "\\evil.txt",
+                                   "a:stream", "nul.txt", "dot.", "space ", "sub.\\x", "sub\\\\x"}) {
+      SCOPED_TRACE(folder.size());
+      SCOPED_TRACE(name);
+      view.events.clear();
+      dialogs.shown.clear();
+      Pack({{"first.txt", "1"}, {name, "evil"}});
+      Install(folder);
+      EXPECT_EQ(dialogs.shown, (std::vector<RecordedDialog>{
+                                   {DialogKind::Notice, L"Недопустимое имя файла \r\n" + Utf8ToWide(name)}}));
+      EXPECT_EQ(view.events, (Events{"disable", "range 2"}));
+      EXPECT_FALSE(target.Exists(folder.substr(target.Path().size()) + "\\first.txt"));
+      EXPECT_FALSE(target.Exists("evil.txt"));
+      EXPECT_FALSE(target.Exists("app\\evil.txt"));
+    }
   }
+}
+
+// Paths past MAX_PATH and names in any script are installed like others.
+TEST_F(InstallRunTest, InstallsLongPathsAndNamesOfAnyScript) {
+  const std::string deepName = std::string(80, 'a') + "\\" + std::string(80, 'b') + "\\" + std::string(80, 'c') + ".txt";
+  Pack({{deepName, "deep"}, {"Документ.txt", "doc"}, {"данные\\база.dat", "base"}});
+  const std::string folder = LongTarget() + "\\Zoë 日本";
+  Install(folder);
+  EXPECT_TRUE(dialogs.shown.empty());
+  const std::string below = folder.substr(target.Path().size()) + "\\";
+  EXPECT_GT((folder + "\\" + deepName).size(), 500u);
+  EXPECT_EQ(target.Read(below + deepName), "deep");
+  EXPECT_EQ(target.Read(below + "Документ.txt"), "doc");
+  EXPECT_EQ(target.Read(below + "данные\\база.dat"), "base");
 }
 
 TEST_F(InstallRunTest, AVanishedDataFileIsNoSuccess) {
@@ -153,6 +175,6 @@ TEST_F(InstallRunTest, AVanishedDataFileIsNoSuccess) {
   Install(Target());
   EXPECT_EQ(
       dialogs.shown,
-      (std::vector<RecordedDialog>{{DialogKind::Notice, L"Не найден файл \r\n" + AnsiToWide(state.archivePath)}}));
+      (std::vector<RecordedDialog>{{DialogKind::Notice, L"Не найден файл \r\n" + Utf8ToWide(state.archivePath)}}));
   EXPECT_EQ(view.events, Events{"disable"});
 }

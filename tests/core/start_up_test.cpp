@@ -59,6 +59,21 @@ TEST_F(StartUpTest, FillsTheWindowFromTheOptions) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// The options are code page 1251, from the archive or from disk, whatever
+// the system's code page.
+TEST_F(StartUpTest, ReadsOptionsInCodePage1251) {
+  const std::string options = "name=\xC4\xE5\xEC\xEE\r\ndir_install=D:\\\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xFB\\{name}";
+  for (const bool inArchive : {true, false}) {
+    SCOPED_TRACE(inArchive);
+    TempFolder folder;
+    folder.Write("setup.dat", inArchive ? BuildArchive({{"options.setup.txt", options}}) : "");
+    if (!inArchive) folder.Write("options.setup.txt", options);
+    StartUp(state, view, {"C:\\windows\\", "C:\\temp\\", folder.Path(), "C:\\windows\\system32\\"});
+    EXPECT_EQ(view.caption, "Демо");
+    EXPECT_EQ(view.folder, "D:\\Программы\\Демо");
+  }
+}
+
 TEST_F(StartUpTest, DefaultsWithoutNameOrFolder) {
   program.Write("a.b.dat", BuildArchive({{"options.setup.txt", "run=\r\nother=1"}}));
   EXPECT_EQ(Run(), StartUpResult::Ready);

@@ -37,7 +37,8 @@ TEST(StringList, ValueOfKey) {
       "empty=\n"
       "dir_install={pfile}{name}=x \n"
       "no pair here\n"
-      "\xC8\xEC\xFF=\xE7\xED\xE0\xF7\xE5\xED\xE8\xE5\n");  // Имя=значение in code page 1251
+      "Имя=значение\n"
+      "ЁЛКА=ель\n");
   struct Case {
     std::string key, value;
   };
@@ -48,7 +49,8 @@ TEST(StringList, ValueOfKey) {
       {"empty", ""},
       {"dir_install", "{pfile}{name}=x "},  // split at the first '=', untrimmed
       {"missing", ""},
-      {"\xE8\xcc\xdf", "\xE7\xED\xE0\xF7\xE5\xED\xE8\xE5"},  // иМЯ: Cyrillic case folds too
+      {"иМЯ", "значение"},  // Cyrillic case folds too
+      {"ёлка", "ель"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

@@ -39,7 +39,7 @@ class Installation : public SetupFolder {
     HWND window = Launch().WaitForMainWindow();
     if (!window) return nullptr;
     controls = ChildWindows(window);
-    SendMessageW(controls[kFolder], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(AnsiToWide(folderBox).c_str()));
+    SendMessageW(controls[kFolder], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Utf8ToWide(folderBox).c_str()));
     for (const auto& [box, wanted] : {std::pair{kGoDir, goToFolder}, std::pair{kRun, run}}) {
       if (IsChecked(controls[box]) != wanted && IsWindowEnabled(controls[box])) Click(controls[box]);
       WaitUntil([&] { return IsChecked(controls[box]) == wanted || !IsWindowEnabled(controls[box]); });
@@ -155,7 +155,7 @@ TEST_F(Installation, ADestinationThatCannotBeWrittenStopsTheRun) {
   Click(controls[kInstall]);
   const DialogInfo error = Answer(*setup);
   EXPECT_EQ(error.caption, L"Setup");
-  EXPECT_EQ(error.text, AnsiToWide("Cannot create file " + Target() + "\\blocked."));
+  EXPECT_EQ(error.text, Utf8ToWide("Cannot create file " + Target() + "\\blocked."));
   EXPECT_EQ(SendMessageW(controls[kProgress], PBM_GETRANGE, FALSE, 0), 3);
   EXPECT_EQ(SendMessageW(controls[kProgress], PBM_GETPOS, 0, 0), 1);
   EXPECT_EQ(target.Read("app\\a.txt"), "A");
@@ -166,11 +166,11 @@ TEST_F(Installation, ADestinationThatCannotBeWrittenStopsTheRun) {
 
 TEST_F(Installation, ALockedFileKeepsItsContent) {
   const std::string locked = target.Write("app\\a.txt", "old content");
-  HANDLE held = CreateFileA(locked.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE held = CreateFileW(Utf8ToWide(locked).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   ASSERT_NE(Start({{"a.txt", "new"}}, Target()), nullptr);
   Click(controls[kInstall]);
-  EXPECT_EQ(Answer(*setup).text, AnsiToWide("Cannot create file " + locked + "."));
+  EXPECT_EQ(Answer(*setup).text, Utf8ToWide("Cannot create file " + locked + "."));
   CloseHandle(held);
   EXPECT_EQ(target.Read("app\\a.txt"), "old content");
   ExpectStoppedRun();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/text.h"
 #include "support/temp_folder.h"
 #include "window_driver.h"
 
@@ -31,7 +32,7 @@ enum MainControl {
 
 class SetupFolder : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(CopyFileA(g_setupExe.c_str(), Program().c_str(), FALSE)); }
+  void SetUp() override { ASSERT_TRUE(CopyFileW(Utf8ToWide(g_setupExe).c_str(), Utf8ToWide(Program()).c_str(), FALSE)); }
   std::string Program() const { return folder.Path() + "Setup.exe"; }
   // Starts the copy of Setup.exe; a process still running is ended with the
   // test.

@@ -22,21 +22,22 @@ auto Poll(DWORD milliseconds, Probe probe) -> decltype(probe()) {
 
 }  // namespace
 
-SetupProcess::SetupProcess(const std::string& program, const std::string& arguments) {
+SetupProcess::SetupProcess(const std::string& program, const std::string& arguments,
+                           const std::string& currentFolder) {
   // The program and whatever it starts (the shell's folder window, the
   // installed program) write to NUL: none of them may hold the test
   // runner's output pipe open after the test has ended.
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-  HANDLE nul = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
+  HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable,
                            OPEN_EXISTING, 0, nullptr);
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
-  std::string commandLine = "\"" + program + "\" " + arguments;
-  const std::string folder = DirectoryPart(program);
-  if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
-                      &startup, &info_)) {
+  std::wstring commandLine = Utf8ToWide("\"" + program + "\" " + arguments);
+  const std::wstring folder = Utf8ToWide(currentFolder.empty() ? DirectoryPart(program) : currentFolder);
+  if (!CreateProcessW(Utf8ToWide(program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                      folder.c_str(), &startup, &info_)) {
     info_ = {};
   }
   CloseHandle(nul);

@@ -11,8 +11,10 @@
 
 class SetupProcess {
  public:
-  // Starts the program with its own folder as the current directory.
-  explicit SetupProcess(const std::string& program, const std::string& arguments = "");
+  // Starts the program with its own folder as the current directory unless
+  // another is given.
+  explicit SetupProcess(const std::string& program, const std::string& arguments = "",
+                        const std::string& currentFolder = "");
   ~SetupProcess();
   SetupProcess(const SetupProcess&) = delete;
   SetupProcess& operator=(const SetupProcess&) = delete;

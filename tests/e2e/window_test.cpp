@@ -189,14 +189,14 @@ TEST_F(SetupFolder, CaptionFallsBackToTheDataFileName) {
 TEST_F(SetupFolder, OptionsThatCannotBeOpenedAreReportedAndTheWindowStillOpens) {
   folder.Write("Demo.dat", BuildArchive({{"file.txt", "x"}}));
   const std::string options = folder.Write("options.setup.txt", "name=Locked");
-  HANDLE held = CreateFileA(options.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+  HANDLE held = CreateFileW(Utf8ToWide(options).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   Launch();
   const DialogInfo error = Answer(*setup);
   CloseHandle(held);
   EXPECT_EQ(error.caption, L"Setup");
-  EXPECT_EQ(error.text, L"Cannot open file " + std::wstring(options.begin(), options.end()) + L".");
+  EXPECT_EQ(error.text, Utf8ToWide("Cannot open file " + options + "."));
   HWND window = setup->WaitForMainWindow();
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(WindowText(window), L"Setup");

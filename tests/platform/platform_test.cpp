@@ -12,15 +12,35 @@
 #include "platform/text.h"
 #include "support/temp_folder.h"
 
-TEST(Platform, RunsWithCodePage1251AndCyrillicFileNames) {
-  EXPECT_EQ(GetACP(), 1251u);
+// Names in any script, whatever the system's code page.
+TEST(Platform, ListsAndMakesFoldersOfAnyScript) {
   TempFolder folder;
-  const std::string name = "\xC4\xE0\xED\xED\xFB\xE5.dat";  // Данные.dat
-  folder.Write(name, "x");
+  for (const std::string name : {"Данные.dat", "Zoë 日本.dat"}) {
+    SCOPED_TRACE(name);
+    folder.Write(name, "x");
+    std::vector<std::string> found;
+    ASSERT_TRUE(ListFiles(folder.Path(), name, found));
+    EXPECT_EQ(found, std::vector<std::string>{folder.Path() + name});
+    EXPECT_TRUE(FileExistsAt(folder.Path() + name));
+  }
+  const std::string made = folder.Path() + "Zoë 日本\\Каталог";
+  EXPECT_TRUE(CreateFolderPath(made));
+  EXPECT_TRUE(FolderExists(made));
+}
+
+// Past MAX_PATH, up to the system's limit.
+TEST(Platform, WorksOnPathsLongerThanMaxPath) {
+  TempFolder folder;
+  const std::string deep = folder.Path() + std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\" +
+                           std::string(120, 'f');
+  ASSERT_GT(deep.size(), 400u);
+  EXPECT_TRUE(CreateFolderPath(deep));
+  EXPECT_TRUE(FolderExists(deep));
+  const std::string file = folder.Write(deep.substr(folder.Path().size()) + "\\x.dat", "x");
+  EXPECT_TRUE(FileExistsAt(file));
   std::vector<std::string> found;
-  ASSERT_TRUE(ListFiles(folder.Path(), "*.dat", found));
-  EXPECT_EQ(found, std::vector<std::string>{folder.Path() + name});
-  EXPECT_TRUE(FileExistsAt(folder.Path() + name));
+  EXPECT_TRUE(ListFiles(deep, "*.dat", found));
+  EXPECT_EQ(found, std::vector<std::string>{file});
 }
 
 TEST(Platform, Folders) {
@@ -31,7 +51,6 @@ TEST(Platform, Folders) {
     EXPECT_EQ(folder.back(), '\\');
     EXPECT_TRUE(FolderExists(folder));
   }
-  EXPECT_TRUE(IsNtPlatform());
 }
 
 TEST(Platform, ListFilesSkipsFolders) {
@@ -137,7 +156,7 @@ TEST(Platform, NoticeAndWarningAreStandardDialogs) {
     warning ? ShowWarning(text) : ShowNotice(text);
     answer.join();
     EXPECT_EQ(seen.className, L"#32770");
-    EXPECT_EQ(seen.caption, warning ? L"Warning" : AnsiToWide(ApplicationTitle()));
+    EXPECT_EQ(seen.caption, warning ? L"Warning" : Utf8ToWide(ApplicationTitle()));
     EXPECT_EQ(seen.text, text);
     EXPECT_EQ(seen.button, L"OK");
     EXPECT_EQ(seen.buttonStyle & BS_TYPEMASK, BS_DEFPUSHBUTTON);

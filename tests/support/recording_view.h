@@ -39,7 +39,9 @@ class RecordingShell : public InstallerShell {
     events_.push_back("current " + folder);
     return true;
   }
-  void StartCommand(const std::string& commandLine) override { events_.push_back("start " + commandLine); }
+  void StartCommand(const std::string& commandLine, const std::string& installFolder) override {
+    events_.push_back("start " + commandLine + " from " + installFolder);
+  }
 
  private:
   std::vector<std::string>& events_;

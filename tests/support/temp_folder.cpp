@@ -5,10 +5,11 @@
 #include <iterator>
 #include <random>
 
-#include "platform/text.h"
 
-#ifdef _WIN32
 #include "platform/files.h"
+#include "platform/path_strings.h"
+#ifdef _WIN32
+#include "platform/long_path_win.h"
 #else
 #include "platform/host_path_posix.h"
 #endif
@@ -29,7 +30,7 @@ std::string TempRoot() {
 
 fs::path TempFolder::Host(std::string_view path) {
 #ifdef _WIN32
-  return fs::path(AnsiToWide(path));
+  return fs::path(LongPath(path));
 #else
   return fs::path(HostPath(path));
 #endif
@@ -49,9 +50,8 @@ TempFolder::~TempFolder() {
 
 std::string TempFolder::Write(std::string_view relative, std::string_view bytes) const {
   const std::string path = path_ + std::string(relative);
-  const fs::path host = Host(path);
-  fs::create_directories(host.parent_path());
-  std::ofstream(host, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  CreateFolderPath(DirectoryPart(path));
+  std::ofstream(Host(path), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return path;
 }
 
@@ -62,4 +62,7 @@ std::string TempFolder::ReadFile(std::string_view path) {
 
 std::string TempFolder::Read(std::string_view relative) const { return ReadFile(path_ + std::string(relative)); }
 
-bool TempFolder::Exists(std::string_view relative) const { return fs::exists(Host(path_ + std::string(relative))); }
+bool TempFolder::Exists(std::string_view relative) const {
+  const std::string path = path_ + std::string(relative);
+  return FileExistsAt(path) || FolderExists(path);
+}

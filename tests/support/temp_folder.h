@@ -1,6 +1,7 @@
 // A fresh folder for one test, removed with everything in it afterwards.
-// Paths are in the program's Windows form (ANSI bytes, '\'), also on Linux,
-// where the platform maps them.
+// Paths are in the program's Windows form (UTF-8, '\'), also on Linux,
+// where the platform maps them; on Windows they may be longer than
+// MAX_PATH.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <map>
 #include <system_error>
@@ -9,7 +10,8 @@
 #include "pack/archive_writer.h"
 #include "pack/entry_name.h"
 #include "pack/format.h"
-#include "platform/text.h"
+#include "platform/cp1251.h"
+#include "platform/utf8.h"
 #include "wildcard.h"
 
 namespace fs = std::filesystem;
@@ -19,9 +21,15 @@ namespace {
 // The installer asks for its options under this exact lower-case name.
 constexpr std::string_view kOptionsName = "options.setup.txt";
 
-// Stored name to host file, in byte order of the names: the same folder
-// always packs to the same bytes.
-using FileMap = std::map<std::string, fs::path>;
+struct PackedFile {
+  std::string name;  // as stored, in UTF-8
+  fs::path path;
+};
+
+// Keyed by the stored bytes of the name (code page 1251), so that entries
+// go out in their byte order: the same folder always packs to the same
+// bytes.
+using FileMap = std::map<std::string, PackedFile>;
 
 FileMap CollectFiles(const CreateOptions& options) {
   FileMap files;
@@ -29,43 +37,72 @@ FileMap CollectFiles(const CreateOptions& options) {
   std::error_code error;
   const fs::path skip = fs::weakly_canonical(options.output, error);
   fs::recursive_directory_iterator walk(options.folder, error);
-  if (error) throw PackError("cannot read folder " + options.folder.string() + ": " + error.message());
+  if (error) throw PackError("cannot read folder " + Printable(options.folder) + ": " + error.message());
   for (const fs::directory_entry& item : walk) {
     if (!item.is_regular_file() || fs::weakly_canonical(item.path(), error) == skip) continue;
     const auto stored = StoredName(fs::relative(item.path(), options.folder));
-    if (!stored) throw PackError("name not representable in the ANSI code page: " + item.path().string());
+    if (!stored) throw PackError("name not representable in code page 1251: " + Printable(item.path()));
     std::string name = *stored;
-    if (options.lowercase || AnsiLowerCase(name) == kOptionsName) name = AnsiLowerCase(name);
-    if (name.size() > 255) throw PackError("name longer than 255 bytes: " + item.path().string());
-    if (!IsSafeEntryName(name)) throw PackError("name the installer would refuse: " + item.path().string());
-    if (!files.emplace(name, item.path()).second) {
-      throw PackError("two files share the stored name " + Printable(name));
+    if (options.lowercase || cp1251::LowerCase(name) == kOptionsName) name = cp1251::LowerCase(name);
+    std::string storedBytes = *cp1251::FromUtf8(name);
+    if (storedBytes.size() > format::kMaxNameLength) {
+      throw PackError("name longer than 255 bytes: " + Printable(item.path()));
     }
+    if (!IsSafeEntryName(name)) throw PackError("name the installer would refuse: " + Printable(item.path()));
     // Known before a byte is written; the writer checks again as it goes.
-    archiveSize += static_cast<int64_t>(item.file_size() + format::kEntryFixedSize + name.size());
+    archiveSize += static_cast<int64_t>(item.file_size() + format::kEntryFixedSize + storedBytes.size());
+    if (!files.emplace(std::move(storedBytes), PackedFile{name, item.path()}).second) {
+      throw PackError("two files share the stored name " + name);
+    }
     if (archiveSize > format::kMaxFileSize) throw PackError("the data file would reach 2 GiB");
   }
   return files;
 }
 
 bool ShouldScramble(const CreateOptions& options, const std::string& name) {
-  const std::string lowered = AnsiLowerCase(name);
+  const std::string lowered = cp1251::LowerCase(name);
   return std::any_of(options.scramblePatterns.begin(), options.scramblePatterns.end(),
-                     [&](const std::string& pattern) { return MatchesWildcard(AnsiLowerCase(pattern), lowered); });
+                     [&](const std::string& pattern) { return MatchesWildcard(cp1251::LowerCase(pattern), lowered); });
+}
+
+// The installer reads its options as code page 1251. A vendor's editor
+// most likely wrote UTF-8: recognised by its byte-order mark, or by being
+// valid UTF-8 with bytes beyond ASCII (1251 text practically never is), it
+// is stored converted. Anything else is stored as it stands.
+std::string OptionsContent(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(in), {});
+  if (!in.eof() && !in) throw PackError("cannot read " + Printable(path));
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const bool marked = text.starts_with(kByteOrderMark);
+  const bool beyondAscii = std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; });
+  if (!marked && !(beyondAscii && utf8::IsValid(text))) return text;
+  const auto converted = cp1251::FromUtf8(marked ? std::string_view(text).substr(kByteOrderMark.size()) : text);
+  if (!converted) {
+    throw PackError(Printable(path) + ": UTF-8 text that code page 1251 cannot represent (the installer reads " +
+                    std::string(kOptionsName) + " in code page 1251)");
+  }
+  std::cout << kOptionsName << ": converted from UTF-8 to code page 1251\n";
+  return *converted;
 }
 
 void WriteArchive(const CreateOptions& options, const FileMap& files, const fs::path& to) {
   std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  if (!out) throw PackError("cannot create " + to.string());
+  if (!out) throw PackError("cannot create " + Printable(to));
   ArchiveWriter writer(out);
-  for (const auto& [name, path] : files) {
+  for (const auto& [storedBytes, file] : files) {
+    const auto& [name, path] = file;
+    if (name == kOptionsName) {
+      writer.Add(name, OptionsContent(path), ShouldScramble(options, name));
+      continue;
+    }
     std::ifstream content(path, std::ios::binary);
-    if (!content) throw PackError("cannot read " + path.string());
+    if (!content) throw PackError("cannot read " + Printable(path));
     writer.Add(name, content, ShouldScramble(options, name));
   }
   writer.Finish();
   out.close();
-  if (!out) throw PackError("cannot write " + to.string());
+  if (!out) throw PackError("cannot write " + Printable(to));
 }
 
 }  // namespace
@@ -79,7 +116,7 @@ int CreateArchive(const CreateOptions& options) {
     const FileMap files = CollectFiles(options);
     WriteArchive(options, files, partial);
     fs::rename(partial, options.output);
-    std::cout << files.size() << " files packed into " << options.output.string() << "\n";
+    std::cout << files.size() << " files packed into " << Printable(options.output) << "\n";
     return 0;
   } catch (const std::exception& error) {
     std::error_code ignored;

@@ -1,5 +1,6 @@
-// Names between the host's file system and the data file, where names are
-// bytes in the Windows ANSI code page (1251 on Linux).
+// Names between the host's file system and the data file. Inside the
+// packer, as in the installer, names are UTF-8 with '\' between folders;
+// the data file stores them in code page 1251.
 #pragma once
 
 #include <filesystem>
@@ -7,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-// The stored form of a path relative to the packed folder: ANSI bytes with
-// '\' between folders; nullopt when a character has no ANSI form.
+// The stored form of a path relative to the packed folder; nullopt when a
+// character has no form in code page 1251.
 std::optional<std::string> StoredName(const std::filesystem::path& relative);
 
 // The host path of a stored name below `folder`.
@@ -17,5 +18,5 @@ std::filesystem::path HostPathOf(const std::filesystem::path& folder, std::strin
 // The path in the form the archive reader takes.
 std::string ReaderPath(const std::filesystem::path& path);
 
-// The stored name in a form the console shows.
-std::string Printable(std::string_view storedName);
+// A host path as UTF-8, for messages: never fails, whatever its script.
+std::string Printable(const std::filesystem::path& path);

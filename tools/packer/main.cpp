@@ -1,5 +1,6 @@
 // packer: makes and inspects the installer's data files.
-#include <cstring>
+#include "packer_main.h"
+
 #include <iostream>
 #include <string_view>
 
@@ -26,19 +27,22 @@ int Usage() {
   return 2;
 }
 
-int Create(int argc, char** argv) {
+// Arguments are UTF-8 on every system.
+std::filesystem::path PathArgument(const std::string& text) { return std::u8string(text.begin(), text.end()); }
+
+int Create(const std::vector<std::string>& args) {
   CreateOptions options;
   int positional = 0;
-  for (int i = 2; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
     if (arg == "--lowercase") {
       options.lowercase = true;
-    } else if (arg == "--scramble" && i + 1 < argc) {
-      options.scramblePatterns.emplace_back(argv[++i]);
+    } else if (arg == "--scramble" && i + 1 < args.size()) {
+      options.scramblePatterns.push_back(args[++i]);
     } else if (arg.starts_with("--") || positional == 2) {
       return Usage();
     } else {
-      (positional++ == 0 ? options.output : options.folder) = arg;
+      (positional++ == 0 ? options.output : options.folder) = PathArgument(args[i]);
     }
   }
   return positional == 2 ? CreateArchive(options) : Usage();
@@ -46,14 +50,14 @@ int Create(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int RunPacker(const std::vector<std::string>& args) {
   // The reader reports problems as dialogs; here they belong on the console.
   SetDialogSink([](DialogKind, const std::wstring& text) { std::cerr << WideToUtf8(text) << "\n"; });
-  if (argc < 3) return Usage();
-  const std::string_view command = argv[1];
-  if (command == "create") return Create(argc, argv);
-  if (command == "list" && argc == 3) return ListArchive(argv[2]);
-  if (command == "verify" && argc == 3) return VerifyArchive(argv[2]);
-  if (command == "extract" && argc == 4) return ExtractArchive(argv[2], argv[3]);
+  if (args.size() < 2) return Usage();
+  const std::string_view command = args[0];
+  if (command == "create") return Create(args);
+  if (command == "list" && args.size() == 2) return ListArchive(PathArgument(args[1]));
+  if (command == "verify" && args.size() == 2) return VerifyArchive(PathArgument(args[1]));
+  if (command == "extract" && args.size() == 3) return ExtractArchive(PathArgument(args[1]), PathArgument(args[2]));
   return Usage();
 }

@@ -15,11 +15,11 @@ namespace {
 // already gone to standard error when this fails.
 bool Open(const fs::path& archive, const char* command) {
   if (!fs::is_regular_file(archive)) {
-    std::cerr << command << ": no such file: " << archive.string() << "\n";
+    std::cerr << command << ": no such file: " << Printable(archive) << "\n";
     return false;
   }
   if (!OpenArchive(ReaderPath(archive))) {
-    std::cerr << command << ": the installer would reject " << archive.string() << "\n";
+    std::cerr << command << ": the installer would reject " << Printable(archive) << "\n";
     return false;
   }
   return true;
@@ -40,7 +40,7 @@ int ListArchive(const fs::path& archive) {
   if (!Open(archive, "list")) return 1;
   for (int i = 0; i < ArchiveState.count; ++i) {
     const TData& entry = EntryAt(i);
-    std::cout << Printable(entry.name) << "\t" << entry.size << "\t" << entry.offset << "\t" << int{entry.flag} << "\n";
+    std::cout << entry.name << "\t" << entry.size << "\t" << entry.offset << "\t" << int{entry.flag} << "\n";
   }
   CloseArchive();
   return 0;
@@ -50,11 +50,11 @@ int VerifyArchive(const fs::path& archive) {
   if (!Open(archive, "verify")) return 1;
   const int unsafe = FirstUnsafeEntry();
   if (unsafe >= 0) {
-    std::cerr << "verify: the installer would refuse the name " << Printable(EntryAt(unsafe).name) << "\n";
+    std::cerr << "verify: the installer would refuse the name " << EntryAt(unsafe).name << "\n";
     CloseArchive();
     return 1;
   }
-  std::cout << archive.string() << ": " << ArchiveState.count << " entries, OK\n";
+  std::cout << Printable(archive) << ": " << ArchiveState.count << " entries, OK\n";
   CloseArchive();
   return 0;
 }
@@ -63,7 +63,7 @@ int ExtractArchive(const fs::path& archive, const fs::path& folder) {
   if (!Open(archive, "extract")) return 1;
   // Every name is checked before anything is written.
   if (const int unsafe = FirstUnsafeEntry(); unsafe >= 0) {
-    std::cerr << "extract: refusing the name " << Printable(EntryAt(unsafe).name) << "\n";
+    std::cerr << "extract: refusing the name " << EntryAt(unsafe).name << "\n";
     CloseArchive();
     return 1;
   }
@@ -77,12 +77,12 @@ int ExtractArchive(const fs::path& archive, const fs::path& folder) {
     out.write(content.Bytes().data(), static_cast<std::streamsize>(content.Bytes().size()));
     out.close();
     if (!out) {
-      std::cerr << "extract: cannot write " << to.string() << "\n";
+      std::cerr << "extract: cannot write " << Printable(to) << "\n";
       CloseArchive();
       return 1;
     }
   }
-  std::cout << ArchiveState.count << " files extracted into " << folder.string() << "\n";
+  std::cout << ArchiveState.count << " files extracted into " << Printable(folder) << "\n";
   CloseArchive();
   return 0;
 }

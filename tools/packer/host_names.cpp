@@ -1,0 +1,26 @@
+#include "host_names.h"
+
+#include "platform/cp1251.h"
+
+std::optional<std::string> StoredName(const std::filesystem::path& relative) {
+  std::string name;
+  for (const auto& component : relative) {
+    const std::string text = Printable(component);
+    if (!cp1251::FromUtf8(text)) return std::nullopt;
+    name += (name.empty() ? "" : "\\") + text;
+  }
+  return name;
+}
+
+std::filesystem::path HostPathOf(const std::filesystem::path& folder, std::string_view storedName) {
+  std::u8string relative(storedName.begin(), storedName.end());
+  for (char8_t& c : relative) {
+    if (c == u8'\\') c = u8'/';
+  }
+  return folder / std::filesystem::path(relative);
+}
+
+std::string Printable(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
