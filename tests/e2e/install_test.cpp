@@ -7,65 +7,8 @@
 
 #include "pack/archive_writer.h"
 #include "platform/text.h"
-#include "setup_folder.h"
+#include "installation.h"
 
-namespace {
-
-bool WaitUntil(const std::function<bool()>& done, DWORD milliseconds = 10000) {
-  for (DWORD waited = 0; !done(); waited += 20) {
-    if (waited >= milliseconds) return false;
-    Sleep(20);
-  }
-  return true;
-}
-
-class Installation : public SetupFolder {
- protected:
-  // Options beside the data file serve the archives that hold none.
-  void SetUp() override {
-    SetupFolder::SetUp();
-    folder.Write("options.setup.txt", "name=Test");
-  }
-
-  // Starts Setup.exe on a data file of these entries, types the folder into
-  // the folder box and sets the two options.
-  HWND Start(const std::vector<MemoryEntry>& entries, const std::string& folderBox, bool goToFolder = false,
-             bool run = false) {
-    folder.Write("setup.dat", BuildArchive(entries));
-    return StartOnDataFile(folderBox, goToFolder, run);
-  }
-
-  HWND StartOnDataFile(const std::string& folderBox, bool goToFolder = false, bool run = false) {
-    HWND window = Launch().WaitForMainWindow();
-    if (!window) return nullptr;
-    controls = ChildWindows(window);
-    SendMessageW(controls[kFolder], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Utf8ToWide(folderBox).c_str()));
-    for (const auto& [box, wanted] : {std::pair{kGoDir, goToFolder}, std::pair{kRun, run}}) {
-      if (IsChecked(controls[box]) != wanted && IsWindowEnabled(controls[box])) Click(controls[box]);
-      WaitUntil([&] { return IsChecked(controls[box]) == wanted || !IsWindowEnabled(controls[box]); });
-    }
-    return window;
-  }
-
-  std::string Target() const { return target.Path() + "app"; }
-
-  // The window stays open after a failed run, the four controls disabled.
-  void ExpectStoppedRun() {
-    EXPECT_FALSE(IsWindowEnabled(controls[kInstall]));
-    EXPECT_FALSE(IsWindowEnabled(controls[kClose]));
-    EXPECT_FALSE(IsWindowEnabled(controls[kChoose]));
-    EXPECT_FALSE(IsWindowEnabled(controls[kFolder]));
-    EXPECT_TRUE(IsWindowEnabled(controls[kGoDir]));
-    EXPECT_EQ(setup->WaitForExit(300), std::nullopt);
-    PostMessageW(GetParent(controls[kClose]), WM_CLOSE, 0, 0);  // the title bar's close box
-    EXPECT_EQ(setup->WaitForExit(), 0u);
-  }
-
-  TempFolder target;
-  std::vector<HWND> controls;
-};
-
-}  // namespace
 
 TEST_F(Installation, InstallsEveryEntryAndCloses) {
   const std::vector<MemoryEntry> entries = {{"options.setup.txt", "name=Demo\r\nrun=demo.exe"},
@@ -98,8 +41,9 @@ TEST_F(Installation, OpensTheFolderAndStartsTheProgramInIt) {
   EXPECT_TRUE(WaitUntil([&] { return (explorer = FindWindowW(L"ExplorerWClass", L"app")) != nullptr; }, 30000));
   if (explorer) PostMessageW(explorer, WM_CLOSE, 0, 0);
   // The program ran with the installation folder as its current directory.
-  EXPECT_TRUE(WaitUntil([&] { return target.Exists("app\\marker.txt") && !target.Read("app\\marker.txt").empty(); }));
-  EXPECT_EQ(target.Read("app\\marker.txt"), Target());
+  const std::vector<std::string> marker = WaitForMarker(Target());
+  ASSERT_FALSE(marker.empty());
+  EXPECT_EQ(marker[0], Target());
 }
 
 TEST_F(Installation, BothOptionsClearedMeansNoPostActions) {

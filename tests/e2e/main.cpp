@@ -1,6 +1,7 @@
 #include <cstdio>
 
-#include "setup_folder.h"
+#include "installation.h"
+#include "platform/path_strings.h"
 
 std::string g_setupExe;
 std::string g_markerExe;
@@ -11,6 +12,23 @@ DialogInfo Answer(const SetupProcess& setup) {
   DialogInfo info = ReadDialog(dialog);
   PressFirstButton(dialog);
   return info;
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD milliseconds) {
+  for (DWORD waited = 0; !done(); waited += 20) {
+    if (waited >= milliseconds) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+std::vector<std::string> WaitForMarker(const std::string& folder, DWORD milliseconds) {
+  const std::string marker = AddTrailingBackslash(folder) + "marker.txt";
+  std::string record;
+  WaitUntil([&] { return !(record = TempFolder::ReadFile(marker)).empty(); }, milliseconds);
+  std::vector<std::string> lines;
+  while (!record.empty()) lines.push_back(SplitAtFirst(record, "\n"));
+  return lines;
 }
 
 int main(int argc, char** argv) {

@@ -36,11 +36,12 @@ fs::path TempFolder::Host(std::string_view path) {
 #endif
 }
 
-TempFolder::TempFolder() {
+TempFolder::TempFolder(std::string_view tag) {
   static std::atomic<unsigned> counter{0};
   std::random_device random;
-  path_ = TempRoot() + "setup-test-" + std::to_string(random()) + "-" + std::to_string(counter++) + "\\";
-  fs::create_directories(Host(path_));
+  path_ = TempRoot() + "setup-test-" + std::to_string(random()) + "-" + std::to_string(counter++) +
+          (tag.empty() ? "" : " ") + std::string(tag) + "\\";
+  CreateFolderPath(path_);
 }
 
 TempFolder::~TempFolder() {

@@ -10,7 +10,9 @@
 
 class TempFolder {
  public:
-  TempFolder();
+  // `tag` ends the folder's name: a test may give it characters of any
+  // script.
+  explicit TempFolder(std::string_view tag = "");
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;

@@ -1,0 +1,45 @@
+// The run command starts the installed program, never one that lies
+// beside the installer.
+#include <windows.h>
+
+#include "installation.h"
+
+namespace {
+
+class RunCommand : public Installation {
+ protected:
+  // Installs the entries with only the run option ticked and waits for the
+  // installer to finish.
+  void InstallAndRun(const std::vector<MemoryEntry>& entries) {
+    ASSERT_NE(Start(entries, Target(), false, true), nullptr);
+    Click(controls[kInstall]);
+    EXPECT_EQ(setup->WaitForExit(), 0u);
+  }
+
+  const std::string marker = TempFolder::ReadFile(g_markerExe);
+};
+
+}  // namespace
+
+TEST_F(RunCommand, StartsTheInstalledProgramNotOneBesideTheInstaller) {
+  folder.Write("app.exe", marker);  // planted in the installer's folder
+  InstallAndRun({{"options.setup.txt", "run=app.exe"}, {"app.exe", marker}});
+  const std::vector<std::string> record = WaitForMarker(Target());
+  ASSERT_EQ(record.size(), 3u);
+  EXPECT_EQ(record[1], Target() + "\\app.exe");
+  EXPECT_EQ(record[2], "app.exe");
+}
+
+TEST_F(RunCommand, StartsAProgramInASubFolderWithItsArguments) {
+  InstallAndRun({{"options.setup.txt", "run=sub\\tool.exe arg \"two words\""}, {"sub\\tool.exe", marker}});
+  const std::vector<std::string> record = WaitForMarker(Target());
+  ASSERT_EQ(record.size(), 3u);
+  EXPECT_EQ(record[0], Target());
+  EXPECT_EQ(record[1], Target() + "\\sub\\tool.exe");
+  EXPECT_EQ(record[2], "sub\\tool.exe arg \"two words\"");
+}
+
+TEST_F(RunCommand, StartsAProgramOfTheSystemFolder) {
+  InstallAndRun({{"options.setup.txt", "run=cmd /c echo started>started.txt"}});
+  EXPECT_TRUE(WaitUntil([&] { return target.Exists("app\\started.txt"); }));
+}
