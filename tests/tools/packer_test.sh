@@ -71,6 +71,24 @@ fi
 truncate -s 2147483648 "$work/huge" && mkdir -p "$work/bad" && mv "$work/huge" "$work/bad/huge"
 bad "archive reaching 2 GiB"
 
+# options.setup.txt written as UTF-8 is stored in code page 1251
+utf8_options() {  # utf8_options DESCRIPTION CONTENT
+  rm -rf "$work/opt" && mkdir "$work/opt" && printf '%s' "$2" > "$work/opt/options.setup.txt"
+  "$packer" create "$work/opt.dat" "$work/opt" > "$work/stdout"
+  "$packer" extract "$work/opt.dat" "$work/opt.out" >/dev/null
+  check "$1: converted" cmp -s "$work/opt.out/options.setup.txt" <(printf 'name=\xc4\xe5\xec\xee\r\n')
+  check "$1: said so" grep -q 'converted from UTF-8' "$work/stdout"
+  rm -rf "$work/opt.out"
+}
+utf8_options "UTF-8 options with a byte-order mark" $'\xef\xbb\xbfname=Демо\r\n'
+utf8_options "UTF-8 options without one" $'name=Демо\r\n'
+printf 'name=\xc4\xe5\xec\xee\r\n' > "$work/opt/options.setup.txt"
+"$packer" create "$work/opt.dat" "$work/opt" > "$work/stdout"
+"$packer" extract "$work/opt.dat" "$work/opt.out" >/dev/null
+check "1251 options stored as they are" cmp -s "$work/opt.out/options.setup.txt" "$work/opt/options.setup.txt"
+check "1251 options: nothing said" test "$(cat "$work/stdout")" = "1 files packed into $work/opt.dat"
+mkdir -p "$work/bad"; printf 'name=日本\n' > "$work/bad/options.setup.txt"; bad "UTF-8 options outside code page 1251"
+
 # verify and extract reject what the installer would reject
 printf 'BMB' > "$work/sig.dat"
 check "verify: wrong signature" fails "$packer" verify "$work/sig.dat"

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # The Windows build of the packer under Wine: packs a folder, verifies and
-# lists the result, and extracts it back identically.
+# lists the result, and extracts it back identically, all in a folder whose
+# name no ANSI code page holds.
 #   packer_wine_test.sh WINE-RUN PACKER.EXE SOURCE-FOLDER
 set -euo pipefail
 wine_run=$1 packer=$2 source=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+top=$(mktemp -d)
+trap 'rm -rf "$top"' EXIT
+work="$top/Zoë 日本"
+mkdir "$work"
+cp -r "$source" "$work/source"
+source="$work/source"
 winpath() { echo "Z:$1" | tr / '\\'; }
 run() { "$wine_run" "$packer" "$@" | tr -d '\r'; }
 
