@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "installer/main_window_win.h"
+#include "installer/system_dlls_win.h"
 #include "pack/archive.h"
 
 namespace {
@@ -32,9 +33,11 @@ void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  // An installer usually starts from a downloads folder: DLLs loaded at run
-  // time come from the system folder only, never from beside the program.
+  // Before anything can load a DLL: every DLL loaded from now on, by us or
+  // by the system's DLLs on our behalf, comes from the system folder only,
+  // never from beside the program (see system_dlls_win.cpp).
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+  LoadSystemDllsInAdvance();
 
   // Module start-up: the archive starts closed.
   CloseArchive();

@@ -5,6 +5,7 @@
 
 std::string g_setupExe;
 std::string g_markerExe;
+std::string g_plantedDll;
 
 DialogInfo Answer(const SetupProcess& setup) {
   HWND dialog = setup.WaitForDialog();
@@ -33,12 +34,13 @@ std::vector<std::string> WaitForMarker(const std::string& folder, DWORD millisec
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: window_tests SETUP.EXE MARKER.EXE\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: window_tests SETUP.EXE MARKER.EXE PLANTED.DLL\n");
     return 2;
   }
   const auto windowsPath = [](const char* path) { return path[0] == '/' ? WindowsPathOf(path) : std::string(path); };
   g_setupExe = windowsPath(argv[1]);
   g_markerExe = windowsPath(argv[2]);
+  g_plantedDll = windowsPath(argv[3]);
   return RUN_ALL_TESTS();
 }

@@ -12,7 +12,8 @@
 
 // Given on the command line (Linux paths are turned into Windows ones).
 extern std::string g_setupExe;
-extern std::string g_markerExe;  // see marker_win.cpp
+extern std::string g_markerExe;   // see marker_win.cpp
+extern std::string g_plantedDll;  // see planted_dll_win.cpp
 
 // The main window's children in z-order.
 enum MainControl {
@@ -39,11 +40,13 @@ class SetupFolder : public testing::Test {
   // Starts the copy of Setup.exe; a process still running is ended with the
   // test.
   SetupProcess& Launch() {
-    setup = std::make_unique<SetupProcess>(Program());
+    setup = std::make_unique<SetupProcess>(Program(), "", currentFolder);
     return *setup;
   }
 
   TempFolder folder;
+  // Setup.exe's current directory when it starts; its own folder if empty.
+  std::string currentFolder;
   std::unique_ptr<SetupProcess> setup;
 };
 

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Setup.exe may import only DLLs that Windows always takes from the system
-# folder (KnownDLLs), plus comctl32 through the manifest's side-by-side
-# dependency: a DLL planted beside the installer must never be loaded.
+# Setup.exe may import only DLLs that Windows always maps from the system
+# folder (KnownDLLs) and whose own imports, under Wine too, plant nothing:
+# kernel32 and msvcrt. Everything else (user32, gdi32, comctl32, shell32...)
+# is bound after start-up, from the system folder only; the planting test
+# (tests/e2e/dll_planting_test.cpp) shows why each other import would be a
+# hole.
 set -euo pipefail
-allowed='^(kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|msvcrt|comdlg32|shlwapi|comctl32)\.dll$'
+allowed='^(kernel32|msvcrt)\.dll$'
 status=0
 while read -r dll; do
   if [[ ${dll,,} =~ $allowed ]]; then echo "ok: $dll"; else echo "NOT ALLOWED: $dll"; status=1; fi
