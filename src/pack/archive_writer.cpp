@@ -20,7 +20,8 @@ void ArchiveWriter::Check(bool ok, const std::string& what) const {
   if (!ok) throw PackError(what);
 }
 
-void ArchiveWriter::Add(const std::string& name, std::istream& content, bool scramble) {
+void ArchiveWriter::Add(const std::string& name, std::istream& content, bool scramble,
+                        const std::function<void(size_t)>& onChunk) {
   const auto stored = cp1251::FromUtf8(name);
   Check(stored.has_value(), "name not representable in code page 1251: " + name);
   Check(stored->size() <= format::kMaxNameLength, "name longer than 255 bytes: " + name);
@@ -36,6 +37,7 @@ void ArchiveWriter::Add(const std::string& name, std::istream& content, bool scr
     out_.write(buffer.data(), static_cast<std::streamsize>(got));
     Check(out_.good(), "write error");
     written_ += static_cast<int64_t>(got);
+    if (onChunk) onChunk(got);
   }
   Check(content.eof() && !content.bad(), "cannot read the content of " + name);
   entries_.push_back({*stored, static_cast<int32_t>(written_ - offset), static_cast<int32_t>(offset), scramble});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <stdexcept>
@@ -25,7 +26,10 @@ class ArchiveWriter {
   // UTF-8 and is stored in code page 1251. Fails with PackError for a name
   // that code page cannot hold or that takes more than 255 bytes in it, an
   // archive that would reach 2 GiB, and a read or write failure.
-  void Add(const std::string& name, std::istream& content, bool scramble);
+  // `onChunk`, when given, hears how many bytes each chunk of the content
+  // took, as it goes.
+  void Add(const std::string& name, std::istream& content, bool scramble,
+           const std::function<void(size_t)>& onChunk = {});
   void Add(const std::string& name, std::string_view content, bool scramble);
 
   // Writes the directory and points the header at it.

@@ -47,6 +47,30 @@ mkdir "$work/empty"
 check "empty folder gives an empty file" test ! -s "$work/empty.dat"
 check "empty file verifies" "$packer" verify "$work/empty.dat"
 
+# the command line: help on standard output, exit codes as documented
+check "--help: exit 0" "$packer" --help > "$work/help"
+check "--help: usage and exit codes" grep -q '^exit codes:' "$work/help"
+check "help create: its options" sh -c "'$packer' help create | grep -q -- '--exclude PATTERN'"
+check "create --help: the same" sh -c "'$packer' create --help | grep -q -- '--exclude PATTERN'"
+check "--version" sh -c "'$packer' --version | grep -qE '^packer [0-9]+\.[0-9]+\.[0-9]+$'"
+"$packer" frobnicate >/dev/null 2>"$work/stderr" && status=0 || status=$?
+check "unknown command: exit 2" test "$status" = 2
+check "unknown command: usage on standard error" grep -q '^usage:' "$work/stderr"
+"$packer" create "$work/x.dat" "$work/nonexistent" 2>"$work/stderr" && status=0 || status=$?
+check "failure: exit 1" test "$status" = 1
+check "failure: names the file and the reason" grep -q "nonexistent: No such file or directory" "$work/stderr"
+"$packer" create "$work/quiet.dat" "$payload" >/dev/null 2>"$work/stderr"
+check "no progress line when not on a terminal" test ! -s "$work/stderr"
+
+# --exclude leaves out folders and files by name, at any depth
+mkdir -p "$work/ex/.git/objects" "$work/ex/sub/.git" "$work/ex/bin"
+touch "$work/ex/.git/objects/x" "$work/ex/sub/.git/y" "$work/ex/bin/app.PDB" "$work/ex/bin/app.exe" "$work/ex/Жёлтый.pdb.txt"
+"$packer" create "$work/ex.dat" "$work/ex" --exclude .git --exclude '*.pdb' >/dev/null
+check "--exclude" diff <("$packer" list "$work/ex.dat" | cut -f1) <(printf '%s\n' 'bin\app.exe' 'Жёлтый.pdb.txt')
+"$packer" create "$work/ex.dat" "$work/ex" --exclude .git --scramble '?ёлтый*' >/dev/null
+check "'?' stands for one letter of any script" diff <("$packer" list "$work/ex.dat" | cut -f1,4 | grep $'\t1$' | cut -f1) \
+  <(echo 'Жёлтый.pdb.txt')
+
 # refusals leave no output behind and keep an older file
 bad() {  # bad DESCRIPTION: creates from $work/bad, expects failure and no output
   printf 'old' > "$work/bad.dat"

@@ -10,6 +10,7 @@ struct CreateOptions {
   std::filesystem::path output;
   std::filesystem::path folder;
   std::vector<std::string> scramblePatterns;  // wildcards over stored names
+  std::vector<std::string> excludePatterns;   // over names, file names and folders
   bool lowercase = false;
 };
 

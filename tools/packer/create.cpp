@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cerrno>
 #include <fstream>
 #include <iterator>
 #include <iostream>
@@ -11,7 +12,9 @@
 #include "pack/entry_name.h"
 #include "pack/format.h"
 #include "platform/cp1251.h"
+#include "platform/path_strings.h"
 #include "platform/utf8.h"
+#include "progress.h"
 #include "wildcard.h"
 
 namespace fs = std::filesystem;
@@ -24,12 +27,28 @@ constexpr std::string_view kOptionsName = "options.setup.txt";
 struct PackedFile {
   std::string name;  // as stored, in UTF-8
   fs::path path;
+  uint64_t size;
 };
 
 // Keyed by the stored bytes of the name (code page 1251), so that entries
 // go out in their byte order: the same folder always packs to the same
 // bytes.
 using FileMap = std::map<std::string, PackedFile>;
+
+// Why the last file operation of the C library failed.
+std::string Reason() { return std::generic_category().message(errno); }
+
+bool MatchesAny(const std::vector<std::string>& patterns, const std::string& name) {
+  const std::string lowered = cp1251::LowerCase(name);
+  return std::any_of(patterns.begin(), patterns.end(),
+                     [&](const std::string& pattern) { return MatchesWildcard(cp1251::LowerCase(pattern), lowered); });
+}
+
+// A folder is matched as the walk reaches it, and its files are then never
+// seen: a file is matched by its whole name and by its file name.
+bool Excluded(const CreateOptions& options, const std::string& name) {
+  return MatchesAny(options.excludePatterns, name) || MatchesAny(options.excludePatterns, FileNamePart(name));
+}
 
 FileMap CollectFiles(const CreateOptions& options) {
   FileMap files;
@@ -38,20 +57,27 @@ FileMap CollectFiles(const CreateOptions& options) {
   const fs::path skip = fs::weakly_canonical(options.output, error);
   fs::recursive_directory_iterator walk(options.folder, error);
   if (error) throw PackError("cannot read folder " + Printable(options.folder) + ": " + error.message());
-  for (const fs::directory_entry& item : walk) {
-    if (!item.is_regular_file() || fs::weakly_canonical(item.path(), error) == skip) continue;
-    const auto stored = StoredName(fs::relative(item.path(), options.folder));
-    if (!stored) throw PackError("name not representable in code page 1251: " + Printable(item.path()));
+  for (auto item = fs::begin(walk); item != fs::end(walk); item.increment(error)) {
+    if (error) throw PackError("cannot read folder " + Printable(item->path()) + ": " + error.message());
+    const fs::path relative = fs::relative(item->path(), options.folder);
+    if (Excluded(options, RelativeName(relative))) {
+      if (item->is_directory(error)) item.disable_recursion_pending();
+      continue;
+    }
+    if (!item->is_regular_file() || fs::weakly_canonical(item->path(), error) == skip) continue;
+    const auto stored = StoredName(relative);
+    if (!stored) throw PackError("name not representable in code page 1251: " + Printable(item->path()));
     std::string name = *stored;
     if (options.lowercase || cp1251::LowerCase(name) == kOptionsName) name = cp1251::LowerCase(name);
     std::string storedBytes = *cp1251::FromUtf8(name);
     if (storedBytes.size() > format::kMaxNameLength) {
-      throw PackError("name longer than 255 bytes: " + Printable(item.path()));
+      throw PackError("name longer than 255 bytes: " + Printable(item->path()));
     }
-    if (!IsSafeEntryName(name)) throw PackError("name the installer would refuse: " + Printable(item.path()));
+    if (!IsSafeEntryName(name)) throw PackError("name the installer would refuse: " + Printable(item->path()));
+    const uint64_t size = item->file_size();
     // Known before a byte is written; the writer checks again as it goes.
-    archiveSize += static_cast<int64_t>(item.file_size() + format::kEntryFixedSize + storedBytes.size());
-    if (!files.emplace(std::move(storedBytes), PackedFile{name, item.path()}).second) {
+    archiveSize += static_cast<int64_t>(size + format::kEntryFixedSize + storedBytes.size());
+    if (!files.emplace(std::move(storedBytes), PackedFile{name, item->path(), size}).second) {
       throw PackError("two files share the stored name " + name);
     }
     if (archiveSize > format::kMaxFileSize) throw PackError("the data file would reach 2 GiB");
@@ -59,11 +85,6 @@ FileMap CollectFiles(const CreateOptions& options) {
   return files;
 }
 
-bool ShouldScramble(const CreateOptions& options, const std::string& name) {
-  const std::string lowered = cp1251::LowerCase(name);
-  return std::any_of(options.scramblePatterns.begin(), options.scramblePatterns.end(),
-                     [&](const std::string& pattern) { return MatchesWildcard(cp1251::LowerCase(pattern), lowered); });
-}
 
 // The installer reads its options as code page 1251. A vendor's editor
 // most likely wrote UTF-8: recognised by its byte-order mark, or by being
@@ -72,7 +93,7 @@ bool ShouldScramble(const CreateOptions& options, const std::string& name) {
 std::string OptionsContent(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::string text(std::istreambuf_iterator<char>(in), {});
-  if (!in.eof() && !in) throw PackError("cannot read " + Printable(path));
+  if (!in.eof() && !in) throw PackError("cannot read " + Printable(path) + ": " + Reason());
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   const bool marked = text.starts_with(kByteOrderMark);
   const bool beyondAscii = std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; });
@@ -88,21 +109,30 @@ std::string OptionsContent(const fs::path& path) {
 
 void WriteArchive(const CreateOptions& options, const FileMap& files, const fs::path& to) {
   std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  if (!out) throw PackError("cannot create " + Printable(to));
-  ArchiveWriter writer(out);
-  for (const auto& [storedBytes, file] : files) {
-    const auto& [name, path] = file;
-    if (name == kOptionsName) {
-      writer.Add(name, OptionsContent(path), ShouldScramble(options, name));
-      continue;
+  if (!out) throw PackError("cannot create " + Printable(to) + ": " + Reason());
+  uint64_t total = 0;
+  for (const auto& [storedBytes, file] : files) total += file.size;
+  Progress progress("create", total);
+  const auto advance = [&](size_t bytes) { progress.Advance(bytes); };
+  try {
+    ArchiveWriter writer(out);
+    for (const auto& [storedBytes, file] : files) {
+      const bool scramble = MatchesAny(options.scramblePatterns, file.name);
+      if (file.name == kOptionsName) {
+        writer.Add(file.name, OptionsContent(file.path), scramble);
+        continue;
+      }
+      std::ifstream content(file.path, std::ios::binary);
+      if (!content) throw PackError("cannot read " + Printable(file.path) + ": " + Reason());
+      writer.Add(file.name, content, scramble, advance);
     }
-    std::ifstream content(path, std::ios::binary);
-    if (!content) throw PackError("cannot read " + Printable(path));
-    writer.Add(name, content, ShouldScramble(options, name));
+    writer.Finish();
+    out.close();
+  } catch (const PackError&) {
+    if (out.bad()) throw PackError("cannot write " + Printable(to) + ": " + Reason());
+    throw;
   }
-  writer.Finish();
-  out.close();
-  if (!out) throw PackError("cannot write " + Printable(to));
+  if (!out) throw PackError("cannot write " + Printable(to) + ": " + Reason());
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 
 #include "platform/cp1251.h"
 
-std::optional<std::string> StoredName(const std::filesystem::path& relative) {
+std::string RelativeName(const std::filesystem::path& relative) {
   std::string name;
-  for (const auto& component : relative) {
-    const std::string text = Printable(component);
-    if (!cp1251::FromUtf8(text)) return std::nullopt;
-    name += (name.empty() ? "" : "\\") + text;
-  }
+  for (const auto& component : relative) name += (name.empty() ? "" : "\\") + Printable(component);
+  return name;
+}
+
+std::optional<std::string> StoredName(const std::filesystem::path& relative) {
+  std::string name = RelativeName(relative);
+  if (!cp1251::FromUtf8(name)) return std::nullopt;
   return name;
 }
 

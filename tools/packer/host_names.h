@@ -8,8 +8,11 @@
 #include <string>
 #include <string_view>
 
-// The stored form of a path relative to the packed folder; nullopt when a
-// character has no form in code page 1251.
+// A path relative to the packed folder as the data file names it: UTF-8
+// with '\' between folders.
+std::string RelativeName(const std::filesystem::path& relative);
+// The same, as it can be stored; nullopt when a character has no form in
+// code page 1251.
 std::optional<std::string> StoredName(const std::filesystem::path& relative);
 
 // The host path of a stored name below `folder`.

@@ -2,6 +2,7 @@
 #include "packer_main.h"
 
 #include <iostream>
+#include <map>
 #include <string_view>
 
 #include "commands.h"
@@ -10,21 +11,71 @@
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: packer create OUT.dat DIR [--scramble PATTERN]... [--lowercase]\n"
+constexpr char kSummary[] =
+    "usage: packer create OUT.dat DIR [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
     "       packer list X.dat\n"
     "       packer extract X.dat DIR\n"
     "       packer verify X.dat\n"
-    "\n"
-    "create   stores every file below DIR under its relative path; PATTERN\n"
-    "         ('*' and '?' wildcards, any case) selects names to scramble\n"
-    "list     prints name, size, offset and flag of every entry\n"
-    "extract  writes every entry below DIR\n"
-    "verify   checks that the installer can read every entry\n";
+    "       packer help [COMMAND]\n"
+    "       packer --version\n";
 
-int Usage() {
-  std::cerr << kUsage;
+constexpr char kOverview[] =
+    "\n"
+    "commands:\n"
+    "  create   store every file below DIR in OUT.dat\n"
+    "  list     print name, size, offset and flag of every entry\n"
+    "  extract  write every entry below DIR\n"
+    "  verify   check that the installer can read every entry\n"
+    "\n"
+    "Names and the options item are stored in code page 1251, which is what\n"
+    "Setup.exe reads on every system. Operations that take longer than a\n"
+    "second show their progress when standard error is a terminal.\n"
+    "\n"
+    "exit codes:\n"
+    "  0  done\n"
+    "  1  the command failed; standard error names the file and the reason\n"
+    "  2  the command line is wrong\n";
+
+const std::map<std::string_view, std::string_view> kCommandHelp = {
+    {"create",
+     "usage: packer create OUT.dat DIR [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
+     "\n"
+     "Stores every file below DIR under its path relative to DIR, in byte order\n"
+     "of the names. Names must be representable in code page 1251.\n"
+     "options.setup.txt is stored in lower case, and converted to code page 1251\n"
+     "when it is written in UTF-8. OUT.dat appears only when all went well; an\n"
+     "older OUT.dat is then replaced.\n"
+     "\n"
+     "  --scramble PATTERN  store the files whose names match PATTERN scrambled\n"
+     "  --exclude PATTERN   leave out the files whose name, file name or one of\n"
+     "                      whose folders matches PATTERN (.git, *.pdb)\n"
+     "  --lowercase         store every name in lower case\n"
+     "\n"
+     "In a PATTERN '*' stands for any run of characters and '?' for one; letter\n"
+     "case is ignored, and '\\' separates folders in names.\n"},
+    {"list", "usage: packer list X.dat\n\nPrints one line per entry: name, size, offset and flag (1: scrambled).\n"},
+    {"extract",
+     "usage: packer extract X.dat DIR\n\nWrites every entry below DIR, descrambled. Nothing is written when the\n"
+     "installer would refuse one of the names.\n"},
+    {"verify",
+     "usage: packer verify X.dat\n\nChecks that the installer can read the data file and would install every\n"
+     "entry.\n"},
+};
+
+int UsageError() {
+  std::cerr << kSummary << "Try 'packer help'.\n";
   return 2;
+}
+
+int Help(const std::vector<std::string>& args) {
+  if (args.size() <= 1) {
+    std::cout << "packer " << SETUP_VERSION << ": makes and inspects Setup.exe's data files\n\n" << kSummary << kOverview;
+    return 0;
+  }
+  const auto help = kCommandHelp.find(args[1]);
+  if (args.size() > 2 || help == kCommandHelp.end()) return UsageError();
+  std::cout << help->second;
+  return 0;
 }
 
 // Arguments are UTF-8 on every system.
@@ -39,13 +90,15 @@ int Create(const std::vector<std::string>& args) {
       options.lowercase = true;
     } else if (arg == "--scramble" && i + 1 < args.size()) {
       options.scramblePatterns.push_back(args[++i]);
+    } else if (arg == "--exclude" && i + 1 < args.size()) {
+      options.excludePatterns.push_back(args[++i]);
     } else if (arg.starts_with("--") || positional == 2) {
-      return Usage();
+      return UsageError();
     } else {
       (positional++ == 0 ? options.output : options.folder) = PathArgument(args[i]);
     }
   }
-  return positional == 2 ? CreateArchive(options) : Usage();
+  return positional == 2 ? CreateArchive(options) : UsageError();
 }
 
 }  // namespace
@@ -53,11 +106,16 @@ int Create(const std::vector<std::string>& args) {
 int RunPacker(const std::vector<std::string>& args) {
   // The reader reports problems as dialogs; here they belong on the console.
   SetDialogSink([](DialogKind, const std::wstring& text) { std::cerr << WideToUtf8(text) << "\n"; });
-  if (args.size() < 2) return Usage();
-  const std::string_view command = args[0];
+  const std::string_view command = args.empty() ? "" : args[0];
+  if (command == "help" || command == "--help" || command == "-h") return Help(args);
+  if (command == "--version" && args.size() == 1) {
+    std::cout << "packer " << SETUP_VERSION << "\n";
+    return 0;
+  }
+  if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) return Help({"help", args[0]});
   if (command == "create") return Create(args);
   if (command == "list" && args.size() == 2) return ListArchive(PathArgument(args[1]));
   if (command == "verify" && args.size() == 2) return VerifyArchive(PathArgument(args[1]));
   if (command == "extract" && args.size() == 3) return ExtractArchive(PathArgument(args[1]), PathArgument(args[2]));
-  return Usage();
+  return UsageError();
 }

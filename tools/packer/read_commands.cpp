@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <fstream>
 #include <iostream>
 #include <system_error>
@@ -6,10 +7,15 @@
 #include "host_names.h"
 #include "pack/archive.h"
 #include "pack/entry_name.h"
+#include "platform/failure.h"
+#include "progress.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// Entries are copied in pieces of this size: memory stays bounded.
+constexpr size_t kChunkSize = 1 << 20;
 
 // Opens the data file with the installer's own reader; its notices have
 // already gone to standard error when this fails.
@@ -67,17 +73,28 @@ int ExtractArchive(const fs::path& archive, const fs::path& folder) {
     CloseArchive();
     return 1;
   }
+  uint64_t total = 0;
+  for (int i = 0; i < ArchiveState.count; ++i) total += static_cast<uint64_t>(EntryAt(i).size);
+  Progress progress("extract", total);
   for (int i = 0; i < ArchiveState.count; ++i) {
     const fs::path to = HostPathOf(folder, EntryAt(i).name);
-    MemoryStream content;
-    ExtractEntry(content, i);
     std::error_code error;
     fs::create_directories(to.parent_path(), error);
     std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    out.write(content.Bytes().data(), static_cast<std::streamsize>(content.Bytes().size()));
+    try {
+      ReadEntryChunks(i, kChunkSize, [&](std::string_view chunk) {
+        out.write(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        progress.Advance(chunk.size());
+      });
+    } catch (const Failure& failure) {
+      std::cerr << "extract: cannot read " << EntryAt(i).name << " from " << Printable(archive) << ": "
+                << failure.what() << "\n";
+      CloseArchive();
+      return 1;
+    }
     out.close();
     if (!out) {
-      std::cerr << "extract: cannot write " << Printable(to) << "\n";
+      std::cerr << "extract: cannot write " << Printable(to) << ": " << std::generic_category().message(errno) << "\n";
       CloseArchive();
       return 1;
     }
