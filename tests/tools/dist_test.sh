@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Shipping an installer as a vendor does: a branded, signed Setup.exe and
+# its data file in a folder and a zip (./build.sh dist), the branding read
+# back from the program, the signature verified, and the zip, unpacked
+# elsewhere, installing under Wine. Bad branding stops the configure.
+# Runs after the Windows build and tests (it uses their tools and prefix).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+repo=$PWD
+work=$(mktemp -d)
+wine_run=$repo/tests/wine/wine-run
+export SETUP_WINE_BUILD=$repo/build/windows
+trap '"$wine_run" --stop "$repo/build/windows"; rm -rf "$work"' EXIT
+failures=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1; shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+fails() { ! "$@"; }
+winpath() { echo "Z:$1" | tr / '\\'; }
+
+# Branding that is not right stops the configure and says why.
+configure_fails() {  # configure_fails DESCRIPTION EXPECTED-TEXT -DVAR=VALUE
+  if cmake --preset windows -B "$work/bad" --fresh -DSETUP_TESTS=OFF "$3" >"$work/configure.out" 2>&1; then
+    check "$1: refused" false
+  else
+    check "$1: refused with a clear message" grep -q "$2" "$work/configure.out"
+  fi
+}
+configure_fails "an icon that is no icon" "SETUP_ICON: .*is not a Windows icon" "-DSETUP_ICON=$repo/README.md"
+configure_fails "a missing icon" "SETUP_ICON: no such file" "-DSETUP_ICON=$work/missing.ico"
+configure_fails "a version of two parts" "SETUP_FILE_VERSION is \"1.2\"" "-DSETUP_FILE_VERSION=1.2"
+configure_fails "a version with letters" "SETUP_PRODUCT_VERSION is \"1.2.3-beta\"" "-DSETUP_PRODUCT_VERSION=1.2.3-beta"
+
+# A throwaway signing certificate and a vendor's own icon.
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/cert.pem" -days 2 \
+  -subj "/CN=Setup test vendor" 2>/dev/null
+convert -size 32x32 xc:'#c03020' -fill white -draw 'rectangle 8,8 23,23' "$work/vendor.ico"
+
+./build.sh dist examples/demo --out "$work/out" --sign "$work/cert.pem" "$work/key.pem" --exclude '*.bak' \
+  -DSETUP_ICON="$work/vendor.ico" -DSETUP_PRODUCT_NAME="Демо Про" -DSETUP_COMPANY_NAME='ООО "Ромашка"' \
+  -DSETUP_FILE_DESCRIPTION="Установка Демо" -DSETUP_LEGAL_COPYRIGHT="© 2026 Ромашка" \
+  -DSETUP_PRODUCT_VERSION=2.5.0 -DSETUP_FILE_VERSION=2.5.0.17 -DSETUP_OUTPUT_NAME="Demo Setup" > "$work/dist.out"
+shipped=$work/out/Demo
+check "dist: the folder holds the installer and the data file" \
+  diff <(ls "$shipped") <(printf '%s\n' 'Demo Setup.exe' Demo.dat)
+check "dist: the zip holds that folder" \
+  diff <(unzip -Z1 "$work/out/Demo.zip" | sort) <(printf '%s\n' Demo/ 'Demo/Demo Setup.exe' Demo/Demo.dat)
+signature_verifies() { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.out" 2>&1; }
+check "dist: the signature verifies" signature_verifies "$shipped/Demo Setup.exe"
+cp "$shipped/Demo Setup.exe" "$work/tampered.exe"
+printf 'X' | dd of="$work/tampered.exe" bs=1 seek=4096 conv=notrunc 2>/dev/null
+check "dist: a changed byte breaks the signature" fails signature_verifies "$work/tampered.exe"
+"$wine_run" "$repo/build/windows/tests/pe_resources.exe" "$(winpath "$shipped/Demo Setup.exe")" \
+  "$(winpath "$work/vendor.ico")" | tr -d '\r' > "$work/resources"
+check "branding: the version resource" diff "$work/resources" - <<'EXPECTED'
+FixedFileVersion=2.5.0.17
+FixedProductVersion=2.5.0.0
+ProductName=Демо Про
+CompanyName=ООО "Ромашка"
+FileDescription=Установка Демо
+LegalCopyright=© 2026 Ромашка
+ProductVersion=2.5.0.0
+FileVersion=2.5.0.17
+OriginalFilename=Demo Setup.exe
+icon=same
+EXPECTED
+
+# The zip, unpacked elsewhere, installs: the signed program starts, shows
+# its window and copies the payload.
+mkdir "$work/elsewhere"
+(cd "$work/elsewhere" && unzip -q "$work/out/Demo.zip")
+mkdir "$work/signals"
+touch "$work/signals/go"
+"$wine_run" "$repo/build/windows/bench/bench_driver.exe" install "$(winpath "$work/elsewhere/Demo/Demo Setup.exe")" \
+  "$(winpath "$work/installed")" "$(winpath "$work/signals")" > "$work/driver.out" 2>&1 || true
+check "the unpacked zip installs" grep -q '^exit_code=0' <(tr -d '\r' < "$work/driver.out")
+check "the installed files are the payload" diff -r examples/demo "$work/installed"
+
+echo "$failures failed"
+[ "$failures" = 0 ]
