@@ -4,11 +4,11 @@
 # that would otherwise be mapped before its first line runs, when the
 # loader still searches the program's own folder: see
 # src/installer/system_dlls_win.cpp.
-#   delay_import_library(VAR DLL) sets VAR to the path of lib<DLL>_delay.a
+#   delay_import_library(DLL) makes the imported library <DLL>_delay
 find_program(SETUP_DLLTOOL NAMES x86_64-w64-mingw32-dlltool REQUIRED)
 find_program(SETUP_NM NAMES x86_64-w64-mingw32-nm REQUIRED)
 
-function(delay_import_library var dll)
+function(delay_import_library dll)
   find_library(import_library_${dll} NAMES ${dll} REQUIRED)
   set(folder ${CMAKE_BINARY_DIR}/delay_import)
   set(library ${folder}/lib${dll}_delay.a)
@@ -24,5 +24,6 @@ function(delay_import_library var dll)
     execute_process(COMMAND ${SETUP_DLLTOOL} --def ${folder}/${dll}.def --dllname ${dll}.dll
                             --output-delaylib ${library} COMMAND_ERROR_IS_FATAL ANY)
   endif()
-  set(${var} ${library} PARENT_SCOPE)
+  add_library(${dll}_delay STATIC IMPORTED GLOBAL)
+  set_target_properties(${dll}_delay PROPERTIES IMPORTED_LOCATION ${library})
 endfunction()
