@@ -147,6 +147,10 @@ case "${1:-}" in
     # a Windows test that fails is run once more before it counts.
     echo "== tests: windows"
     ctest --preset windows --repeat until-pass:2 || status=1
+    echo "== tests: shipping (branding, dist, signing)"
+    tests/tools/dist_test.sh || status=1
+    echo "== tests: reproducible builds"
+    tests/tools/reproducible.sh || status=1
     exit $status
     ;;
   demo)
