@@ -106,7 +106,7 @@ int Create(const std::vector<std::string>& args) {
 int RunPacker(const std::vector<std::string>& args) {
   // The reader reports problems as dialogs; here they belong on the console.
   SetDialogSink([](DialogKind, const std::wstring& text) { std::cerr << WideToUtf8(text) << "\n"; });
-  const std::string_view command = args.empty() ? "" : args[0];
+  const std::string_view command = args.empty() ? std::string_view() : std::string_view(args[0]);
   if (command == "help" || command == "--help" || command == "-h") return Help(args);
   if (command == "--version" && args.size() == 1) {
     std::cout << "packer " << SETUP_VERSION << "\n";
