@@ -5,6 +5,9 @@
 //   bench_driver floor PROGRAM.EXE
 //     start to window shown, for an empty program of the class
 //     BenchEmptyWindow
+//   bench_driver run PROGRAM.EXE [ARGUMENTS]
+//     start to exit of a program that runs by itself (the peer installer,
+//     the floor installer); prints "run_s=N" and "exit_code=N"
 // Prints "startup_ms=N" and "install_s=N". Before waiting for "go" it
 // writes SIGNAL_FOLDER\ready, so the caller can read the idle memory.
 #include <windows.h>
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/text.h"
 #include "window_driver.h"
 
 namespace {
@@ -23,10 +27,10 @@ double Seconds() {
   return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) { return GetFileAttributesW(Utf8ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 void Touch(const std::string& path) {
-  CloseHandle(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  CloseHandle(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
 }
 
 int Floor(const std::string& program) {
@@ -39,6 +43,14 @@ int Floor(const std::string& program) {
   return process.WaitForExit() ? 0 : 1;
 }
 
+int Run(const std::string& program, const std::string& arguments) {
+  const double start = Seconds();
+  SetupProcess process(program, arguments);
+  const auto code = process.WaitForExit(600000);
+  std::printf("run_s=%.3f\nexit_code=%ld\n", Seconds() - start, code ? static_cast<long>(*code) : -1L);
+  return code == 0u ? 0 : 1;
+}
+
 int Install(const std::string& setup, const std::string& target, const std::string& signals) {
   const double start = Seconds();
   SetupProcess process(setup);
@@ -49,7 +61,7 @@ int Install(const std::string& setup, const std::string& target, const std::stri
 
   const std::vector<HWND> controls = ChildWindows(window);
   HWND folder = controls[8], goToFolder = controls[9], install = controls[6], run = controls[11];
-  SendMessageW(folder, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(std::wstring(target.begin(), target.end()).c_str()));
+  SendMessageW(folder, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(Utf8ToWide(target).c_str()));
   for (HWND box : {goToFolder, run}) {
     if (IsChecked(box) && IsWindowEnabled(box)) SendMessageW(box, BM_CLICK, 0, 0);
   }
@@ -70,7 +82,12 @@ std::string Windows(const char* path) { return path[0] == '/' ? WindowsPathOf(pa
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "floor" && argc == 3) return Floor(Windows(argv[2]));
+  if (command == "run" && argc >= 3) {
+    std::string arguments;
+    for (int i = 3; i < argc; ++i) arguments += (i > 3 ? " " : "") + std::string(argv[i]);
+    return Run(Windows(argv[2]), arguments);
+  }
   if (command == "install" && argc == 5) return Install(Windows(argv[2]), Windows(argv[3]), Windows(argv[4]));
-  std::fprintf(stderr, "usage: bench_driver install SETUP.EXE TARGET SIGNALS | floor PROGRAM.EXE\n");
+  std::fprintf(stderr, "usage: bench_driver install SETUP.EXE TARGET SIGNALS | floor PROGRAM.EXE | run PROGRAM.EXE ...\n");
   return 2;
 }

@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installation speed, start-up, memory and size of Setup.exe under Wine on a
-# virtual display, side by side with `cp -r` of the same payloads.
+# virtual display, side by side with the installer a user would take
+# instead (the peer: a stored NSIS installer of the same payload, run as
+# /S /NCRC), with the least a Win32 program can spend (the floor: plain
+# CreateFileW/WriteFile/CloseHandle) and with `cp -r`. Every program is
+# timed from start to exit from inside Wine, in the same interleaved rounds.
 #   bench/run.sh [RUNS]      (default 3; expects the native and windows builds)
 # Scratch space: $SETUP_BENCH_DIR (default /var/tmp/setup-bench), outside
 # the repository; the payloads are made once and kept there.
@@ -12,8 +16,13 @@ scratch=${SETUP_BENCH_DIR:-/var/tmp/setup-bench}
 packer=$repo/build/native/tools/packer/packer
 setup=$repo/build/windows/src/installer/Setup.exe
 driver=$repo/build/windows/bench/bench_driver.exe
+floor_exe=$repo/build/windows/bench/floor.exe
 empty=$repo/build/windows/bench/empty_window.exe
 wine_run=$repo/tests/wine/wine-run
+command -v makensis >/dev/null || {
+  echo "== installing nsis (the peer installer)"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q nsis >/dev/null
+}
 mkdir -p "$scratch"
 results=$scratch/results.txt
 : > "$results"
@@ -41,6 +50,27 @@ for c in "${cases[@]}"; do
   fi
 done
 
+# -- the peer: a stored 64-bit NSIS installer of each payload, made once -----
+for p in big mixed small; do
+  peer=$scratch/peer-$p.exe
+  [ -f "$peer" ] && continue
+  cat > "$scratch/peer-$p.nsi" <<NSI
+Unicode true
+Target amd64-unicode
+SetCompress off
+SilentInstall silent
+RequestExecutionLevel user
+OutFile "$peer"
+InstallDir "C:\peer"
+Section
+  SetOutPath "\$INSTDIR"
+  File /r "$scratch/payloads/$p/*"
+SectionEnd
+NSI
+  makensis -V1 "$scratch/peer-$p.nsi" >/dev/null
+done
+floor_cases=" mixed small "  # the floor installer takes plain entries only
+
 # -- the packer's own speed, against tar -------------------------------------
 for c in big mixed; do
   for r in $(seq "$runs"); do
@@ -65,6 +95,7 @@ trap '"$wine_run" --stop "$scratch"' EXIT
 "$wine_run" "$empty" >/dev/null 2>&1 &
 sleep 1
 
+winpath() { echo "Z:$1" | tr / '\\'; }
 linux_pid_of() {  # the newest Linux process running a program of this file name
   pgrep -n -x "$1"
 }
@@ -96,12 +127,34 @@ for r in $(seq "$runs"); do
       sleep 0.02
     done
     wait "$driver_pid"
-    record "$c" ours "$(sed -n 's/^install_s=//p' "$scratch/driver.out" | tr -d '\r')"
-    record "$c" startup_ms "$(sed -n 's/^startup_ms=//p' "$scratch/driver.out" | tr -d '\r')"
+    ours=$(sed -n 's/^install_s=//p' "$scratch/driver.out" | tr -d '\r')
+    startup=$(sed -n 's/^startup_ms=//p' "$scratch/driver.out" | tr -d '\r')
+    record "$c" ours "$ours"
+    record "$c" startup_ms "$startup"
+    record "$c" ours_total "$(echo "$startup / 1000 + $ours" | bc -l)"
     record "$c" idle_kib "$idle"
     record "$c" peak_kib "$peak"
     if [ "$r" = 1 ]; then
       if diff -rq "$(payload_of "$c")" "$target" >/dev/null; then record "$c" identical 1; else record "$c" identical 0; fi
+    fi
+
+    # The peer, from start to exit, silently into the same kind of target.
+    if [[ $c != *-scrambled ]]; then
+      target=$scratch/targets/peer-$c
+      [ -e "$target" ] && mv "$target" "$trash/peer-$c-$r-$RANDOM"
+      sync
+      "$wine_run" "$driver" run "$scratch/peer-$c.exe" /S /NCRC "/D=$(winpath "$target")" > "$scratch/driver.out" 2>&1
+      record "$c" peer "$(sed -n 's/^run_s=//p' "$scratch/driver.out" | tr -d '\r')"
+      [ "$r" = 1 ] && { diff -rq "$(payload_of "$c")" "$target" >/dev/null && record "$c" peer_identical 1 || record "$c" peer_identical 0; }
+    fi
+    if [[ $floor_cases == *" $c "* ]]; then
+      target=$scratch/targets/floor-$c
+      [ -e "$target" ] && mv "$target" "$trash/floor-$c-$r-$RANDOM"
+      sync
+      "$wine_run" "$driver" run "$floor_exe" "$(winpath "$scratch/dist-$c/$c.dat")" "$(winpath "$target")" \
+        > "$scratch/driver.out" 2>&1
+      record "$c" floor "$(sed -n 's/^run_s=//p' "$scratch/driver.out" | tr -d '\r')"
+      [ "$r" = 1 ] && { diff -rq "$(payload_of "$c")" "$target" >/dev/null && record "$c" floor_identical 1 || record "$c" floor_identical 0; }
     fi
 
     # cp -r of the same payload into the same kind of target.
@@ -135,6 +188,19 @@ for c in "${cases[@]}"; do
     "$startup" "$(echo "$startup - $floor" | bc -l)"
 done
 echo "cp -r spread: $(for c in "${cases[@]}"; do printf '%s %s  ' "$c" "$(spread "$c" cp)"; done)"
+echo
+echo "Against the peer and the floor: start to exit, median [min-max] of $runs rounds; ratios paired by round"
+# values CASE METRIC: one a round, in round order
+values() { grep "^$1 $2 " "$results" | awk '{print $3}'; }
+range() { sort -g | awk '{v[NR]=$1} END {if (NR) printf "%.2f [%.2f-%.2f]", (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2), v[1], v[NR]; else print "-"}'; }
+paired() { paste <(values "$1" "$2") <(values "$1" "$3") | awk 'NF == 2 && $2 > 0 {print $1 / $2}' | range; }
+printf '%-14s %-20s %-20s %-20s %-20s %-20s\n' payload ours_s peer_s ours/peer floor_s ours/floor
+for c in "${cases[@]}"; do
+  [[ $c == *-scrambled ]] && continue
+  printf '%-14s %-20s %-20s %-20s %-20s %-20s\n' "$c" "$(values "$c" ours_total | range)" "$(values "$c" peer | range)" \
+    "$(paired "$c" ours_total peer)" "$(values "$c" floor | range)" "$(paired "$c" ours_total floor)"
+done
+echo "peer and floor trees identical to the payloads: $(grep -c '_identical 1$' "$results") of 5"
 echo "Wine start-up floor (empty program): ${floor} ms, spread $(spread floor startup_ms)"
 echo "installed trees identical to the payloads: $(grep -c ' identical 1$' "$results") of ${#cases[@]}"
 echo "Setup.exe: $(stat -c %s "$setup") bytes"
