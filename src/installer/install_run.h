@@ -23,5 +23,6 @@ void InstallTo(const std::string& archivePath, const std::string& folder, const 
                MainWindowView& view, InstallerShell& shell);
 
 // Entries are copied in pieces of this size, the window kept responsive in
-// between.
-constexpr size_t kCopyChunkSize = 1 << 20;
+// between. Not larger: on Linux (under Wine) a write of 1 MiB into the page
+// cache now and then stalls for a second where pieces of 256 KiB never do.
+constexpr size_t kCopyChunkSize = 256 << 10;
