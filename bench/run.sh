@@ -103,13 +103,17 @@ status_kib() {  # status_kib PID FIELD
   awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status" 2>/dev/null || true
 }
 
-trash=$scratch/trash
-mkdir -p "$scratch/targets" "$trash"
+# Each target is deleted right after its run, untimed: installed trees left
+# on disk slow down later writes of every program.
+mkdir -p "$scratch/targets"
+rm -rf "${scratch:?}/targets/"*
 for r in $(seq "$runs"); do
+  # Every program starts with its input in the page cache: the machine may
+  # have evicted it since the last round.
+  cat "$scratch"/dist-*/*.dat "$scratch"/peer-*.exe > /dev/null
   for c in "${cases[@]}"; do
     # Ours: press to exit, start-up, idle and peak memory.
     target=$scratch/targets/ours-$c
-    [ -e "$target" ] && mv "$target" "$trash/ours-$c-$r-$RANDOM"
     signals=$scratch/signals; rm -rf "$signals"; mkdir -p "$signals"
     sync  # each timed run starts without the last one's writes pending
     "$wine_run" "$driver" install "$scratch/dist-$c/Setup.exe" "$target" "$signals" > "$scratch/driver.out" 2>&1 &
@@ -137,38 +141,39 @@ for r in $(seq "$runs"); do
     if [ "$r" = 1 ]; then
       if diff -rq "$(payload_of "$c")" "$target" >/dev/null; then record "$c" identical 1; else record "$c" identical 0; fi
     fi
+    rm -rf "$target"
 
     # The peer, from start to exit, silently into the same kind of target.
     if [[ $c != *-scrambled ]]; then
       target=$scratch/targets/peer-$c
-      [ -e "$target" ] && mv "$target" "$trash/peer-$c-$r-$RANDOM"
       sync
       "$wine_run" "$driver" run "$scratch/peer-$c.exe" /S /NCRC "/D=$(winpath "$target")" > "$scratch/driver.out" 2>&1
       record "$c" peer "$(sed -n 's/^run_s=//p' "$scratch/driver.out" | tr -d '\r')"
       [ "$r" = 1 ] && { diff -rq "$(payload_of "$c")" "$target" >/dev/null && record "$c" peer_identical 1 || record "$c" peer_identical 0; }
+      rm -rf "$target"
     fi
     if [[ $floor_cases == *" $c "* ]]; then
       target=$scratch/targets/floor-$c
-      [ -e "$target" ] && mv "$target" "$trash/floor-$c-$r-$RANDOM"
       sync
       "$wine_run" "$driver" run "$floor_exe" "$(winpath "$scratch/dist-$c/$c.dat")" "$(winpath "$target")" \
         > "$scratch/driver.out" 2>&1
       record "$c" floor "$(sed -n 's/^run_s=//p' "$scratch/driver.out" | tr -d '\r')"
       [ "$r" = 1 ] && { diff -rq "$(payload_of "$c")" "$target" >/dev/null && record "$c" floor_identical 1 || record "$c" floor_identical 0; }
+      rm -rf "$target"
     fi
 
     # cp -r of the same payload into the same kind of target.
     target=$scratch/targets/cp-$c
-    [ -e "$target" ] && mv "$target" "$trash/cp-$c-$r-$RANDOM"
     sync
     t0=$(now); cp -r "$(payload_of "$c")" "$target"; t1=$(now)
     record "$c" cp "$(echo "$t1 - $t0" | bc)"
+    rm -rf "$target"
   done
   # Wine's start-up floor: an empty program started the same way.
   "$wine_run" "$driver" floor "$empty" > "$scratch/driver.out" 2>&1
   record floor startup_ms "$(sed -n 's/^startup_ms=//p' "$scratch/driver.out" | tr -d '\r')"
 done
-rm -rf "$trash" "$scratch/targets"
+rm -rf "$scratch/targets"
 
 # -- the table ---------------------------------------------------------------
 median() { grep "^$1 $2 " "$results" | awk '{print $3}' | sort -g | awk '{v[NR]=$1} END {if (NR) print (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2)}'; }
