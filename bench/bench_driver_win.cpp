@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
     return Run(Windows(argv[2]), arguments);
   }
   if (command == "install" && argc == 5) return Install(Windows(argv[2]), Windows(argv[3]), Windows(argv[4]));
-  std::fprintf(stderr, "usage: bench_driver install SETUP.EXE TARGET SIGNALS | floor PROGRAM.EXE | run PROGRAM.EXE ...\n");
+  std::fprintf(stderr,
+               "usage: bench_driver install SETUP.EXE TARGET SIGNALS | floor PROGRAM.EXE | run PROGRAM.EXE ...\n");
   return 2;
 }

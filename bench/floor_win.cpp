@@ -43,7 +43,8 @@ int wmain(int argc, wchar_t** argv) {
   for (const TData& entry : ArchiveState.entries) {
     const std::wstring name = Utf8ToWide(entry.name);
     for (size_t slash = name.find(L'\\'); slash != std::wstring::npos; slash = name.find(L'\\', slash + 1)) {
-      if (made.insert(name.substr(0, slash)).second) CreateDirectoryW((target + name.substr(0, slash)).c_str(), nullptr);
+      if (made.insert(name.substr(0, slash)).second)
+        CreateDirectoryW((target + name.substr(0, slash)).c_str(), nullptr);
     }
     HANDLE file = CreateFileW((target + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;

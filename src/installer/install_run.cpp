@@ -1,5 +1,6 @@
 #include "installer/install_run.h"
 
+#include "installer/entry_writers.h"
 #include "pack/archive.h"
 #include "pack/entry_name.h"
 #include "platform/dialogs.h"
@@ -26,6 +27,16 @@ int FirstRefusedEntry(const std::string& target) {
     if (!StaysBelow(target, root, EntryAt(i).name)) return i;
   }
   return -1;
+}
+
+// Two writers pay: a third adds nothing under Wine, whose server creates
+// the files one at a time.
+constexpr int kWriterThreads = 2;
+
+std::string ContentOf(int position) {
+  std::string content;
+  ReadEntryChunks(position, kCopyChunkSize, [&](std::string_view chunk) { content.append(chunk); });
+  return content;
 }
 
 void CopyEntry(int position, const std::string& destination, MainWindowView& view) {
@@ -66,19 +77,38 @@ void InstallTo(const std::string& archivePath, const std::string& folder, const 
     ShowNotice(L"Недопустимое имя файла \r\n" + Utf8ToWide(EntryAt(refused).name));
     return;
   }
+  // Small entries are written by the workers, large ones here, in pieces,
+  // once everything before them is in place.
+  int copiedHere = 0;
+  EntryWriters writers(kWriterThreads, [&](int committed) { view.SetProgressPosition(committed + copiedHere); });
+  const auto pump = [&] { view.ProcessMessages(); };
   std::string folderMade;
   for (int i = 0; i < ArchiveState.count; ++i) {
-    const std::string destination = target + EntryAt(i).name;
-    // Entries of one folder mostly follow each other: its existence is
-    // checked once per run of them, not once per file.
-    if (std::string entryFolder = DirectoryPart(destination); entryFolder != folderMade) {
-      CreateFolderPath(entryFolder);
-      folderMade = std::move(entryFolder);
+    try {
+      const std::string destination = target + EntryAt(i).name;
+      // Entries of one folder mostly follow each other: its existence is
+      // checked once per run of them, not once per file.
+      if (std::string entryFolder = DirectoryPart(destination); entryFolder != folderMade) {
+        CreateFolderPath(entryFolder);
+        folderMade = std::move(entryFolder);
+      }
+      if (static_cast<size_t>(EntryAt(i).size) <= kCopyChunkSize) {
+        writers.Add(destination, ContentOf(i), pump);
+      } else {
+        writers.Finish(pump);
+        CopyEntry(i, destination, view);
+        view.SetProgressPosition(i + 1);
+        ++copiedHere;
+      }
+      view.ProcessMessages();
+    } catch (...) {
+      // What came before the failing entry stays; an earlier failure, if
+      // any, is the one reported.
+      writers.Finish(pump);
+      throw;
     }
-    CopyEntry(i, destination, view);
-    view.SetProgressPosition(i + 1);
-    view.ProcessMessages();
   }
+  writers.Finish(pump);
   CloseArchive();
   view.SetProgressPosition(0);
 

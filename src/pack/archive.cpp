@@ -4,12 +4,12 @@
 #include <array>
 
 #include "pack/format.h"
+#include "platform/cp1251.h"
 #include "platform/dialogs.h"
 #include "platform/failure.h"
 #include "platform/file_stream.h"
 #include "platform/files.h"
 #include "platform/path_strings.h"
-#include "platform/cp1251.h"
 
 TDatPack ArchiveState;
 

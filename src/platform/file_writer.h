@@ -1,6 +1,8 @@
 // Writes a file so that a failure never destroys what stood there before:
 // the bytes go to a temporary file in the destination's folder, which
-// replaces the destination only once it is complete.
+// replaces the destination only once it is complete. A new file is written
+// in place. One writer is used by one thread at a time; writers on
+// different threads may share a folder.
 #pragma once
 
 #include <cstddef>
@@ -11,15 +13,19 @@ class ReplacingFileWriter {
  public:
   // Fails with "Cannot create file %s" (the destination's path).
   explicit ReplacingFileWriter(const std::string& destination);
-  // Removes the temporary file unless the write was committed.
+  // Removes what it wrote (the temporary file, or the new file) unless the
+  // write was committed.
   ~ReplacingFileWriter();
   ReplacingFileWriter(const ReplacingFileWriter&) = delete;
   ReplacingFileWriter& operator=(const ReplacingFileWriter&) = delete;
 
   // Fails with "Stream write error", also when fewer bytes were written.
   void Write(const char* bytes, size_t count);
-  // Moves the file into place, replacing the destination; fails with
-  // "Cannot create file %s" when the destination cannot be replaced.
+  // Closes the file once it is complete; it stays uncommitted.
+  void Close();
+  // Moves the file into place, replacing the destination (closing it first
+  // when still open); fails with "Cannot create file %s" when the
+  // destination cannot be replaced.
   void Commit();
 
  private:

@@ -21,7 +21,7 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& destination) : desti
 
 ReplacingFileWriter::~ReplacingFileWriter() {
   if (file_) {
-    close(file_->fd);
+    Close();
     unlink(temporary_.c_str());
   }
 }
@@ -35,8 +35,13 @@ void ReplacingFileWriter::Write(const char* bytes, size_t count) {
   }
 }
 
+void ReplacingFileWriter::Close() {
+  if (file_->fd >= 0) close(file_->fd);
+  file_->fd = -1;
+}
+
 void ReplacingFileWriter::Commit() {
-  close(file_->fd);
+  Close();
   file_.reset();
   if (rename(temporary_.c_str(), HostPath(destination_).c_str()) != 0) {
     unlink(temporary_.c_str());

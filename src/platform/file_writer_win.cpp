@@ -59,9 +59,12 @@ void ReplacingFileWriter::Write(const char* bytes, size_t count) {
   }
 }
 
+void ReplacingFileWriter::Close() { file_->file.reset(); }
+
 void ReplacingFileWriter::Commit() {
-  file_->file.reset();
-  if (temporary_ != destination_ && !MoveFileExW(LongPath(temporary_).c_str(), LongPath(destination_).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  Close();
+  if (temporary_ != destination_ &&
+      !MoveFileExW(LongPath(temporary_).c_str(), LongPath(destination_).c_str(), MOVEFILE_REPLACE_EXISTING)) {
     throw CannotCreateFile(destination_);
   }
   file_.reset();

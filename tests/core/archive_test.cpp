@@ -112,7 +112,7 @@ TEST_F(ArchiveTest, NamesAreCodePage1251OnDisk) {
   EXPECT_EQ(EntryAt(0).name, "Данные\\Ё.txt");
   EXPECT_EQ(EntryAt(0).nameLength, stored.size());
   EXPECT_EQ(BuildArchive({{"Данные\\Ё.txt", "hi"}}), WithHeader(17, "hi" + DirectoryEntry(stored, 2, 15, 0)));
-  EXPECT_THROW(BuildArchive({{"日本.txt", ""}}), PackError);  // no 1251 form
+  EXPECT_THROW(BuildArchive({{"日本.txt", ""}}), PackError);                   // no 1251 form
   EXPECT_THROW(BuildArchive({{std::string(255, 'a') + "ж", ""}}), PackError);  // 256 bytes in 1251
   EXPECT_NO_THROW(BuildArchive({{std::string(254, 'a') + "ж", ""}}));
 }
@@ -172,13 +172,10 @@ TEST_F(ArchiveTest, FindsEntriesByLowerCasedName) {
     int position;
   };
   const Case cases[] = {
-      {"options.setup.txt", 0},
-      {"Options.Setup.TXT", 0},
-      {"Options.txt", -1},  // a stored upper-case name is never found
-      {"options.txt", -1},
-      {"a.txt", 5},                              // duplicates: the later entry wins
-      {"SUB\\ДАННЫЕ.TXT", 3},
-      {"", 4},
+      {"options.setup.txt", 0}, {"Options.Setup.TXT", 0},
+      {"Options.txt", -1},                     // a stored upper-case name is never found
+      {"options.txt", -1},      {"a.txt", 5},  // duplicates: the later entry wins
+      {"SUB\\ДАННЫЕ.TXT", 3},   {"", 4},
       {"missing", -1},
   };
   for (const Case& c : cases) {

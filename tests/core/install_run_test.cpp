@@ -5,6 +5,7 @@
 #include "pack/archive.h"
 #include "pack/archive_writer.h"
 #include "platform/failure.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "support/dialog_recorder.h"
 #include "support/recording_view.h"
@@ -59,9 +60,9 @@ TEST_F(InstallRunTest, CopiesEveryEntryBelowTheFolderThenFinishes) {
     EXPECT_EQ(target.Read("app\\sub\\b.txt"), std::string("B\0b", 3));
     EXPECT_TRUE(target.Exists("app\\sub\\deeper\\c.txt"));
     EXPECT_EQ(target.Read("app\\big.bin"), kBig);
-    EXPECT_EQ(view.events,
-              (Events{"disable", "range 5", "position 1", "position 2", "position 3", "position 4", "position 5",
-                      "position 0", "open " + folderBox, "current " + folderBox, "start run.exe from " + Target() + "\\", "close"}));
+    EXPECT_EQ(view.events, (Events{"disable", "range 5", "position 1", "position 2", "position 3", "position 4",
+                                   "position 5", "position 0", "open " + folderBox, "current " + folderBox,
+                                   "start run.exe from " + Target() + "\\", "close"}));
     EXPECT_EQ(ArchiveState.archivePath, "");  // closed again
   }
   EXPECT_GT(view.messagePumps, 4);  // between chunks of the big entry too
@@ -134,6 +135,38 @@ TEST_F(InstallRunTest, AFailedWriteStopsTheRunAndKeepsWhatWasThere) {
   EXPECT_NE(ArchiveState.archivePath, "");  // the archive stays open
 }
 
+// Small entries are written on worker threads, yet the first failure stops
+// the run as if one file followed the other: everything before it stays,
+// nothing after it is left behind, and a file it would have replaced keeps
+// its content.
+TEST_F(InstallRunTest, AFailureAmongManySmallEntriesLeavesNothingAfterIt) {
+  std::vector<MemoryEntry> entries;
+  for (int i = 0; i < 60; ++i) entries.push_back({"f" + std::to_string(i) + ".txt", "new " + std::to_string(i)});
+  Pack(entries);
+  target.Write("app\\f20.txt\\inside.txt", "a folder stands where f20.txt should go");
+  target.Write("app\\f40.txt", "old 40");
+  try {
+    Install(Target());
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.what(), "Cannot create file " + Target() + "\\f20.txt");
+  }
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(target.Read("app\\f" + std::to_string(i) + ".txt"), "new " + std::to_string(i));
+  for (int i = 21; i < 60; ++i) {
+    if (i != 40) {
+      EXPECT_FALSE(target.Exists("app\\f" + std::to_string(i) + ".txt")) << i;
+    }
+  }
+  EXPECT_EQ(target.Read("app\\f40.txt"), "old 40");
+  std::vector<std::string> left;
+  ListFiles(Target(), "*", left);
+  EXPECT_EQ(left.size(), 21u);  // f0 to f19 and f40: no temporary file stays
+  Events expected{"disable", "range 60"};
+  for (int i = 1; i <= 20; ++i) expected.push_back("position " + std::to_string(i));
+  EXPECT_EQ(view.events, expected);  // in order, each once, and no post-actions
+}
+
 // Also below a target longer than MAX_PATH, where the system's own
 // clean-up of names (trailing dots, device names) no longer applies.
 TEST_F(InstallRunTest, RefusesNamesThatLeaveTheFolderBeforeWritingAnything) {
@@ -146,8 +179,8 @@ TEST_F(InstallRunTest, RefusesNamesThatLeaveTheFolderBeforeWritingAnything) {
       dialogs.shown.clear();
       Pack({{"first.txt", "1"}, {name, "evil"}});
       Install(folder);
-      EXPECT_EQ(dialogs.shown, (std::vector<RecordedDialog>{
-                                   {DialogKind::Notice, L"Недопустимое имя файла \r\n" + Utf8ToWide(name)}}));
+      EXPECT_EQ(dialogs.shown,
+                (std::vector<RecordedDialog>{{DialogKind::Notice, L"Недопустимое имя файла \r\n" + Utf8ToWide(name)}}));
       EXPECT_EQ(view.events, (Events{"disable", "range 2"}));
       EXPECT_FALSE(target.Exists(folder.substr(target.Path().size()) + "\\first.txt"));
       EXPECT_FALSE(target.Exists("evil.txt"));
@@ -158,7 +191,8 @@ TEST_F(InstallRunTest, RefusesNamesThatLeaveTheFolderBeforeWritingAnything) {
 
 // Paths past MAX_PATH and names in any script are installed like others.
 TEST_F(InstallRunTest, InstallsLongPathsAndNamesOfAnyScript) {
-  const std::string deepName = std::string(80, 'a') + "\\" + std::string(80, 'b') + "\\" + std::string(80, 'c') + ".txt";
+  const std::string deepName =
+      std::string(80, 'a') + "\\" + std::string(80, 'b') + "\\" + std::string(80, 'c') + ".txt";
   Pack({{deepName, "deep"}, {"Документ.txt", "doc"}, {"данные\\база.dat", "base"}});
   const std::string folder = LongTarget() + "\\Zoë 日本";
   Install(folder);

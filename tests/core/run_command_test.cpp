@@ -1,13 +1,12 @@
 #include "installer/run_command.h"
 
 #include <gtest/gtest.h>
-
 #include <set>
 
 TEST(RunCommand, FindsTheProgramInTheInstallationFolderThenTheSystemFolders) {
   const std::set<std::string> files = {
-      "D:\\App\\app.exe",     "D:\\App\\sub\\tool.exe", "D:\\App\\My Tool.exe", "C:\\windows\\system32\\cmd.exe",
-      "C:\\windows\\notepad.exe", "D:\\App\\cmd.exe.txt", "E:\\Other\\x.com",   "C:\\Program Files\\P\\p.exe"};
+      "D:\\App\\app.exe",         "D:\\App\\sub\\tool.exe", "D:\\App\\My Tool.exe", "C:\\windows\\system32\\cmd.exe",
+      "C:\\windows\\notepad.exe", "D:\\App\\cmd.exe.txt",   "E:\\Other\\x.com",     "C:\\Program Files\\P\\p.exe"};
   const auto exists = [&](const std::string& path) { return files.contains(path); };
   const std::vector<std::string> folders = {"D:\\App\\", "C:\\windows\\system32\\", "C:\\windows\\"};
   struct Case {

@@ -46,8 +46,8 @@ TEST(Text, ConvertsBetweenCodePage1251AndUtf8) {
     const std::string one(1, static_cast<char>(value));
     EXPECT_EQ(cp1251::FromUtf8(cp1251::ToUtf8(one)), one) << "byte " << value;
   }
-  EXPECT_EQ(cp1251::FromUtf8("中"), std::nullopt);  // no 1251 form
-  EXPECT_EQ(cp1251::FromUtf8("\xD0"), std::nullopt);  // cut short
+  EXPECT_EQ(cp1251::FromUtf8("中"), std::nullopt);        // no 1251 form
+  EXPECT_EQ(cp1251::FromUtf8("\xD0"), std::nullopt);      // cut short
   EXPECT_EQ(cp1251::FromUtf8("\xC0\xAE"), std::nullopt);  // overlong '.'
 }
 

@@ -44,8 +44,8 @@ TEST_F(AnyScript, InstallsPathsLongerThanMaxPath) {
   // Typed into the folder box: more than MAX_PATH characters already.
   const std::string longTarget = Target() + "\\" + std::string(150, 'l') + "\\" + std::string(120, 'm');
   ASSERT_GT(longTarget.size(), 300u);
-  const std::string deepName = std::string(80, 'a') + "\\" + std::string(80, 'b') + "\\Длинное имя " +
-                               std::string(60, 'c') + ".txt";
+  const std::string deepName =
+      std::string(80, 'a') + "\\" + std::string(80, 'b') + "\\Длинное имя " + std::string(60, 'c') + ".txt";
   ASSERT_NE(Start({{deepName, "deep"}, {"short.txt", "short"}}, longTarget), nullptr);
   Click(controls[kInstall]);
   EXPECT_EQ(setup->WaitForExit(), 0u);

@@ -5,10 +5,9 @@
 
 #include <fstream>
 
+#include "installation.h"
 #include "pack/archive_writer.h"
 #include "platform/text.h"
-#include "installation.h"
-
 
 TEST_F(Installation, InstallsEveryEntryAndCloses) {
   const std::vector<MemoryEntry> entries = {{"options.setup.txt", "name=Demo\r\nrun=demo.exe"},
@@ -110,7 +109,8 @@ TEST_F(Installation, ADestinationThatCannotBeWrittenStopsTheRun) {
 
 TEST_F(Installation, ALockedFileKeepsItsContent) {
   const std::string locked = target.Write("app\\a.txt", "old content");
-  HANDLE held = CreateFileW(Utf8ToWide(locked).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE held =
+      CreateFileW(Utf8ToWide(locked).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   ASSERT_NE(Start({{"a.txt", "new"}}, Target()), nullptr);
   Click(controls[kInstall]);

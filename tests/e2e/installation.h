@@ -64,4 +64,3 @@ class Installation : public SetupFolder {
   TempFolder target;
   std::vector<HWND> controls;
 };
-

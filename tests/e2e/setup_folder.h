@@ -35,7 +35,9 @@ class SetupFolder : public testing::Test {
  protected:
   // `tag` ends the name of the folder that Setup.exe lies in.
   explicit SetupFolder(std::string_view tag = "") : folder(tag) {}
-  void SetUp() override { ASSERT_TRUE(CopyFileW(Utf8ToWide(g_setupExe).c_str(), Utf8ToWide(Program()).c_str(), FALSE)); }
+  void SetUp() override {
+    ASSERT_TRUE(CopyFileW(Utf8ToWide(g_setupExe).c_str(), Utf8ToWide(Program()).c_str(), FALSE));
+  }
   std::string Program() const { return folder.Path() + "Setup.exe"; }
   // Starts the copy of Setup.exe; a process still running is ended with the
   // test.

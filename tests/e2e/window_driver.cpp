@@ -22,8 +22,7 @@ auto Poll(DWORD milliseconds, Probe probe) -> decltype(probe()) {
 
 }  // namespace
 
-SetupProcess::SetupProcess(const std::string& program, const std::string& arguments,
-                           const std::string& currentFolder) {
+SetupProcess::SetupProcess(const std::string& program, const std::string& arguments, const std::string& currentFolder) {
   // The program and whatever it starts (the shell's folder window, the
   // installed program) write to NUL: none of them may hold the test
   // runner's output pipe open after the test has ended.

@@ -189,8 +189,8 @@ TEST_F(SetupFolder, CaptionFallsBackToTheDataFileName) {
 TEST_F(SetupFolder, OptionsThatCannotBeOpenedAreReportedAndTheWindowStillOpens) {
   folder.Write("Demo.dat", BuildArchive({{"file.txt", "x"}}));
   const std::string options = folder.Write("options.setup.txt", "name=Locked");
-  HANDLE held = CreateFileW(Utf8ToWide(options).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            0, nullptr);
+  HANDLE held = CreateFileW(Utf8ToWide(options).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   Launch();
   const DialogInfo error = Answer(*setup);

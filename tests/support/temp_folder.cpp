@@ -5,7 +5,6 @@
 #include <iterator>
 #include <random>
 
-
 #include "platform/files.h"
 #include "platform/path_strings.h"
 #ifdef _WIN32

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
-#include <iterator>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <system_error>
 
@@ -84,7 +84,6 @@ FileMap CollectFiles(const CreateOptions& options) {
   }
   return files;
 }
-
 
 // The installer reads its options as code page 1251. A vendor's editor
 // most likely wrote UTF-8: recognised by its byte-order mark, or by being

@@ -1,11 +1,10 @@
 // packer: makes and inspects the installer's data files.
-#include "packer_main.h"
-
 #include <iostream>
 #include <map>
 #include <string_view>
 
 #include "commands.h"
+#include "packer_main.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
 
@@ -69,7 +68,8 @@ int UsageError() {
 
 int Help(const std::vector<std::string>& args) {
   if (args.size() <= 1) {
-    std::cout << "packer " << SETUP_VERSION << ": makes and inspects Setup.exe's data files\n\n" << kSummary << kOverview;
+    std::cout << "packer " << SETUP_VERSION << ": makes and inspects Setup.exe's data files\n\n"
+              << kSummary << kOverview;
     return 0;
   }
   const auto help = kCommandHelp.find(args[1]);

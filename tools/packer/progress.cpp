@@ -33,6 +33,7 @@ void Progress::Advance(uint64_t bytes) {
   shown_ = true;
   const double seconds = std::chrono::duration<double>(now - start_).count();
   const double percent = total_ ? 100.0 * static_cast<double>(done_) / static_cast<double>(total_) : 100.0;
-  std::fprintf(stderr, "\r%s: %3.0f%%  %.1f MB/s   ", what_.c_str(), percent, static_cast<double>(done_) / 1e6 / seconds);
+  std::fprintf(stderr, "\r%s: %3.0f%%  %.1f MB/s   ", what_.c_str(), percent,
+               static_cast<double>(done_) / 1e6 / seconds);
   std::fflush(stderr);
 }

@@ -1,0 +1,104 @@
+#include "installer/entry_writers.h"
+
+#include <chrono>
+
+namespace {
+
+// Bound the memory that queued contents hold, and how far the workers run
+// ahead of the commits.
+constexpr size_t kMaxPendingBytes = 4 << 20;
+constexpr size_t kMaxPendingJobs = 256;
+// How often a wait lets the window handle its messages.
+constexpr auto kWaitSlice = std::chrono::milliseconds(10);
+
+}  // namespace
+
+EntryWriters::EntryWriters(int threads, std::function<void(int committed)> onCommitted)
+    : onCommitted_(std::move(onCommitted)) {
+  for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
+}
+
+EntryWriters::~EntryWriters() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  workReady_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+  // The jobs still queued go with the queue; each writer removes its file.
+}
+
+void EntryWriters::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    workReady_.wait(lock, [&] { return stopping_ || next_ < queue_.size(); });
+    if (stopping_) return;
+    const std::shared_ptr<Job> job = queue_[next_++];
+    lock.unlock();
+    try {
+      auto file = std::make_unique<ReplacingFileWriter>(job->destination);
+      file->Write(job->content.data(), job->content.size());
+      file->Close();
+      job->file = std::move(file);
+    } catch (...) {
+      job->failure = std::current_exception();
+    }
+    const size_t written = job->content.size();
+    std::string().swap(job->content);
+    lock.lock();
+    job->done = true;
+    pendingBytes_ -= written;
+    jobDone_.notify_all();
+  }
+}
+
+void EntryWriters::CommitFinished(std::unique_lock<std::mutex>& lock) {
+  // After a failure nothing more is committed: the destructor removes the
+  // rest.
+  if (failure_) std::rethrow_exception(failure_);
+  while (!queue_.empty() && queue_.front()->done) {
+    if (queue_.front()->failure) {
+      failure_ = queue_.front()->failure;
+      std::rethrow_exception(failure_);
+    }
+    const std::shared_ptr<Job> job = queue_.front();
+    queue_.pop_front();
+    --next_;
+    lock.unlock();
+    try {
+      job->file->Commit();
+    } catch (...) {
+      lock.lock();
+      failure_ = std::current_exception();
+      throw;
+    }
+    onCommitted_(++committed_);
+    lock.lock();
+  }
+}
+
+void EntryWriters::Wait(std::unique_lock<std::mutex>& lock, const std::function<void()>& whileWaiting) {
+  lock.unlock();
+  whileWaiting();
+  lock.lock();
+  CommitFinished(lock);
+  if (!queue_.empty() && !queue_.front()->done) jobDone_.wait_for(lock, kWaitSlice);
+  CommitFinished(lock);
+}
+
+void EntryWriters::Add(std::string destination, std::string content, const std::function<void()>& whileWaiting) {
+  std::unique_lock lock(mutex_);
+  CommitFinished(lock);
+  while (queue_.size() >= kMaxPendingJobs || (pendingBytes_ > 0 && pendingBytes_ + content.size() > kMaxPendingBytes)) {
+    Wait(lock, whileWaiting);
+  }
+  pendingBytes_ += content.size();
+  queue_.push_back(std::make_shared<Job>(Job{std::move(destination), std::move(content), nullptr, nullptr, false}));
+  workReady_.notify_one();
+}
+
+void EntryWriters::Finish(const std::function<void()>& whileWaiting) {
+  std::unique_lock lock(mutex_);
+  CommitFinished(lock);
+  while (!queue_.empty()) Wait(lock, whileWaiting);
+}

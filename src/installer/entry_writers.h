@@ -1,0 +1,70 @@
+// Writes small entries' files on worker threads. Creating and closing a
+// file costs the system a fixed amount whatever its size (under Wine, a few
+// round trips to its server), and a second thread overlaps that cost:
+// 10,000 files of 4 KiB install in half the time with two writers.
+//
+// The installation keeps its order all the same. Entries are committed
+// (moved into place where they replace a file) on the caller's thread and
+// in directory order, so the progress counts a prefix of the directory.
+// The first entry that fails stops everything: the entries before it stay
+// committed, and every file written for the entries after it is removed,
+// so nothing is left behind and nothing that stood there is lost.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/file_writer.h"
+
+class EntryWriters {
+ public:
+  // `onCommitted` hears, on the caller's thread, how many entries are
+  // committed in all after each commit.
+  EntryWriters(int threads, std::function<void(int committed)> onCommitted);
+  // Stops the workers; what was not committed is removed.
+  ~EntryWriters();
+  EntryWriters(const EntryWriters&) = delete;
+  EntryWriters& operator=(const EntryWriters&) = delete;
+
+  // Queues the next entry: its whole content and its destination. While
+  // too much waits to be written, calls `whileWaiting` and commits what is
+  // ready. Throws the failure of an earlier entry.
+  void Add(std::string destination, std::string content, const std::function<void()>& whileWaiting);
+  // Writes and commits everything queued, calling `whileWaiting` as it
+  // waits. Throws the failure of the first entry that failed.
+  void Finish(const std::function<void()>& whileWaiting);
+
+ private:
+  struct Job {
+    std::string destination;
+    std::string content;
+    std::unique_ptr<ReplacingFileWriter> file;  // written and closed when done
+    std::exception_ptr failure;
+    bool done = false;
+  };
+
+  void Work();
+  // Commits the finished jobs at the head of the queue, in order.
+  void CommitFinished(std::unique_lock<std::mutex>& lock);
+  void Wait(std::unique_lock<std::mutex>& lock, const std::function<void()>& whileWaiting);
+
+  std::function<void(int)> onCommitted_;
+  int committed_ = 0;
+  std::exception_ptr failure_;  // the first failure; set on the caller's thread
+  std::mutex mutex_;
+  std::condition_variable workReady_;
+  std::condition_variable jobDone_;
+  std::deque<std::shared_ptr<Job>> queue_;  // every job not yet committed, in order
+  size_t next_ = 0;                         // the first queued job no worker has taken
+  size_t pendingBytes_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
