@@ -107,67 +107,80 @@ status_kib() {  # status_kib PID FIELD
 # on disk slow down later writes of every program.
 mkdir -p "$scratch/targets"
 rm -rf "${scratch:?}/targets/"*
+# One timed run of each program on case $c in round $r; each leaves its
+# target deleted.
+run_ours() {
+  # Press to exit, start-up, idle and peak memory.
+  local target=$scratch/targets/ours-$c
+  signals=$scratch/signals; rm -rf "$signals"; mkdir -p "$signals"
+  sync  # each timed run starts without the last one's writes pending
+  "$wine_run" "$driver" install "$scratch/dist-$c/Setup.exe" "$target" "$signals" > "$scratch/driver.out" 2>&1 &
+  driver_pid=$!
+  while [ ! -e "$signals/ready" ]; do
+    kill -0 "$driver_pid" 2>/dev/null || { cat "$scratch/driver.out"; echo "bench: the driver failed" >&2; exit 1; }
+    sleep 0.01
+  done
+  pid=$(linux_pid_of Setup.exe)
+  idle=$(status_kib "$pid" VmRSS)
+  peak=$idle
+  touch "$signals/go"
+  while kill -0 "$pid" 2>/dev/null; do
+    hwm=$(status_kib "$pid" VmHWM); [ -n "$hwm" ] && peak=$hwm
+    sleep 0.02
+  done
+  wait "$driver_pid"
+  ours=$(sed -n 's/^install_s=//p' "$scratch/driver.out" | tr -d '\r')
+  startup=$(sed -n 's/^startup_ms=//p' "$scratch/driver.out" | tr -d '\r')
+  record "$c" ours "$ours"
+  record "$c" startup_ms "$startup"
+  record "$c" ours_total "$(echo "$startup / 1000 + $ours" | bc -l)"
+  record "$c" idle_kib "$idle"
+  record "$c" peak_kib "$peak"
+  if [ "$r" = 1 ]; then
+    if diff -rq "$(payload_of "$c")" "$target" >/dev/null; then record "$c" identical 1; else record "$c" identical 0; fi
+  fi
+  rm -rf "$target"
+}
+
+run_peer() {  # from start to exit, silently into the same kind of target
+  [[ $c != *-scrambled ]] || return 0
+  local target=$scratch/targets/peer-$c
+  sync
+  "$wine_run" "$driver" run "$scratch/peer-$c.exe" /S /NCRC "/D=$(winpath "$target")" > "$scratch/driver.out" 2>&1
+  record "$c" peer "$(sed -n 's/^run_s=//p' "$scratch/driver.out" | tr -d '\r')"
+  [ "$r" != 1 ] || { diff -rq "$(payload_of "$c")" "$target" >/dev/null && record "$c" peer_identical 1 || record "$c" peer_identical 0; }
+  rm -rf "$target"
+}
+
+run_floor() {
+  [[ $floor_cases == *" $c "* ]] || return 0
+  local target=$scratch/targets/floor-$c
+  sync
+  "$wine_run" "$driver" run "$floor_exe" "$(winpath "$scratch/dist-$c/$c.dat")" "$(winpath "$target")" \
+    > "$scratch/driver.out" 2>&1
+  record "$c" floor "$(sed -n 's/^run_s=//p' "$scratch/driver.out" | tr -d '\r')"
+  [ "$r" != 1 ] || { diff -rq "$(payload_of "$c")" "$target" >/dev/null && record "$c" floor_identical 1 || record "$c" floor_identical 0; }
+  rm -rf "$target"
+}
+
+run_cp() {  # cp -r of the same payload into the same kind of target
+  local target=$scratch/targets/cp-$c
+  sync
+  t0=$(now); cp -r "$(payload_of "$c")" "$target"; t1=$(now)
+  record "$c" cp "$(echo "$t1 - $t0" | bc)"
+  rm -rf "$target"
+}
+
 for r in $(seq "$runs"); do
   # Every program starts with its input in the page cache: the machine may
   # have evicted it since the last round.
   cat "$scratch"/dist-*/*.dat "$scratch"/peer-*.exe > /dev/null
+  # Whoever runs first after that read meets a different machine: the order
+  # turns round every round.
+  order=(ours peer floor cp)
+  [ $((r % 2)) = 1 ] || order=(cp floor peer ours)
   for c in "${cases[@]}"; do
-    # Ours: press to exit, start-up, idle and peak memory.
-    target=$scratch/targets/ours-$c
-    signals=$scratch/signals; rm -rf "$signals"; mkdir -p "$signals"
-    sync  # each timed run starts without the last one's writes pending
-    "$wine_run" "$driver" install "$scratch/dist-$c/Setup.exe" "$target" "$signals" > "$scratch/driver.out" 2>&1 &
-    driver_pid=$!
-    while [ ! -e "$signals/ready" ]; do
-      kill -0 "$driver_pid" 2>/dev/null || { cat "$scratch/driver.out"; echo "bench: the driver failed" >&2; exit 1; }
-      sleep 0.01
-    done
-    pid=$(linux_pid_of Setup.exe)
-    idle=$(status_kib "$pid" VmRSS)
-    peak=$idle
-    touch "$signals/go"
-    while kill -0 "$pid" 2>/dev/null; do
-      hwm=$(status_kib "$pid" VmHWM); [ -n "$hwm" ] && peak=$hwm
-      sleep 0.02
-    done
-    wait "$driver_pid"
-    ours=$(sed -n 's/^install_s=//p' "$scratch/driver.out" | tr -d '\r')
-    startup=$(sed -n 's/^startup_ms=//p' "$scratch/driver.out" | tr -d '\r')
-    record "$c" ours "$ours"
-    record "$c" startup_ms "$startup"
-    record "$c" ours_total "$(echo "$startup / 1000 + $ours" | bc -l)"
-    record "$c" idle_kib "$idle"
-    record "$c" peak_kib "$peak"
-    if [ "$r" = 1 ]; then
-      if diff -rq "$(payload_of "$c")" "$target" >/dev/null; then record "$c" identical 1; else record "$c" identical 0; fi
-    fi
-    rm -rf "$target"
-
-    # The peer, from start to exit, silently into the same kind of target.
-    if [[ $c != *-scrambled ]]; then
-      target=$scratch/targets/peer-$c
-      sync
-      "$wine_run" "$driver" run "$scratch/peer-$c.exe" /S /NCRC "/D=$(winpath "$target")" > "$scratch/driver.out" 2>&1
-      record "$c" peer "$(sed -n 's/^run_s=//p' "$scratch/driver.out" | tr -d '\r')"
-      [ "$r" = 1 ] && { diff -rq "$(payload_of "$c")" "$target" >/dev/null && record "$c" peer_identical 1 || record "$c" peer_identical 0; }
-      rm -rf "$target"
-    fi
-    if [[ $floor_cases == *" $c "* ]]; then
-      target=$scratch/targets/floor-$c
-      sync
-      "$wine_run" "$driver" run "$floor_exe" "$(winpath "$scratch/dist-$c/$c.dat")" "$(winpath "$target")" \
-        > "$scratch/driver.out" 2>&1
-      record "$c" floor "$(sed -n 's/^run_s=//p' "$scratch/driver.out" | tr -d '\r')"
-      [ "$r" = 1 ] && { diff -rq "$(payload_of "$c")" "$target" >/dev/null && record "$c" floor_identical 1 || record "$c" floor_identical 0; }
-      rm -rf "$target"
-    fi
-
-    # cp -r of the same payload into the same kind of target.
-    target=$scratch/targets/cp-$c
-    sync
-    t0=$(now); cp -r "$(payload_of "$c")" "$target"; t1=$(now)
-    record "$c" cp "$(echo "$t1 - $t0" | bc)"
-    rm -rf "$target"
+    for program in "${order[@]}"; do "run_$program"; done
   done
   # Wine's start-up floor: an empty program started the same way.
   "$wine_run" "$driver" floor "$empty" > "$scratch/driver.out" 2>&1
