@@ -97,6 +97,12 @@ void EntryWriters::Add(std::string destination, std::string content, const std::
   workReady_.notify_one();
 }
 
+void EntryWriters::WriteHere(const std::function<void()>& write, const std::function<void()>& whileWaiting) {
+  Finish(whileWaiting);
+  write();
+  onCommitted_(++committed_);
+}
+
 void EntryWriters::Finish(const std::function<void()>& whileWaiting) {
   std::unique_lock lock(mutex_);
   CommitFinished(lock);

@@ -38,6 +38,9 @@ class EntryWriters {
   // too much waits to be written, calls `whileWaiting` and commits what is
   // ready. Throws the failure of an earlier entry.
   void Add(std::string destination, std::string content, const std::function<void()>& whileWaiting);
+  // The next entry is written here by `write`, once everything queued
+  // before it is committed; it then counts as committed.
+  void WriteHere(const std::function<void()>& write, const std::function<void()>& whileWaiting);
   // Writes and commits everything queued, calling `whileWaiting` as it
   // waits. Throws the failure of the first entry that failed.
   void Finish(const std::function<void()>& whileWaiting);

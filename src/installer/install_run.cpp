@@ -20,9 +20,9 @@ bool StaysBelow(const std::string& target, const std::string& root, const std::s
   return full.size() > root.size() && full.starts_with(root);
 }
 
-// The position of the first entry whose name is refused, or -1.
-int FirstRefusedEntry(const std::string& target) {
-  const std::string root = AddTrailingBackslash(FullPathOf(target));
+// The position of the first entry whose name is refused, or -1. `root` is
+// the target's full path.
+int FirstRefusedEntry(const std::string& target, const std::string& root) {
   for (int i = 0; i < ArchiveState.count; ++i) {
     if (!StaysBelow(target, root, EntryAt(i).name)) return i;
   }
@@ -72,15 +72,16 @@ void InstallTo(const std::string& archivePath, const std::string& folder, const 
   }
   view.SetProgressRange(ArchiveState.count);
 
-  // Every name is checked before anything is written.
-  if (const int refused = FirstRefusedEntry(target); refused >= 0) {
+  // Every name is checked before anything is written. The target's full
+  // path also names the installation folder to the run command.
+  const std::string root = AddTrailingBackslash(FullPathOf(target));
+  if (const int refused = FirstRefusedEntry(target, root); refused >= 0) {
     ShowNotice(L"Недопустимое имя файла \r\n" + Utf8ToWide(EntryAt(refused).name));
     return;
   }
   // Small entries are written by the workers, large ones here, in pieces,
   // once everything before them is in place.
-  int copiedHere = 0;
-  EntryWriters writers(kWriterThreads, [&](int committed) { view.SetProgressPosition(committed + copiedHere); });
+  EntryWriters writers(kWriterThreads, [&](int committed) { view.SetProgressPosition(committed); });
   const auto pump = [&] { view.ProcessMessages(); };
   std::string folderMade;
   for (int i = 0; i < ArchiveState.count; ++i) {
@@ -95,10 +96,7 @@ void InstallTo(const std::string& archivePath, const std::string& folder, const 
       if (static_cast<size_t>(EntryAt(i).size) <= kCopyChunkSize) {
         writers.Add(destination, ContentOf(i), pump);
       } else {
-        writers.Finish(pump);
-        CopyEntry(i, destination, view);
-        view.SetProgressPosition(i + 1);
-        ++copiedHere;
+        writers.WriteHere([&] { CopyEntry(i, destination, view); }, pump);
       }
       view.ProcessMessages();
     } catch (...) {
@@ -117,9 +115,8 @@ void InstallTo(const std::string& archivePath, const std::string& folder, const 
   if (view.RunChecked() && !runCommand.empty()) {
     // The command starts in the installation folder, or where we are when
     // that cannot be made current.
-    const std::string installFolder = AddTrailingBackslash(FullPathOf(folder));
     shell.SetCurrentFolder(folder);
-    shell.StartCommand(runCommand, installFolder);
+    shell.StartCommand(runCommand, root);
   }
   view.Close();
 }

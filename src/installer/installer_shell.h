@@ -12,6 +12,7 @@ class InstallerShell {
   virtual bool SetCurrentFolder(const std::string& folder) = 0;
   // Starts a command line, shown normally, and gives the program a while to
   // come up. The program is the installed one (see run_command.h), looked
-  // up first in `installFolder`, a full path ending with '\\'. Its result is ignored.
+  // up first in `installFolder`, a full path ending with '\\'. Its result
+  // is ignored.
   virtual void StartCommand(const std::string& commandLine, const std::string& installFolder) = 0;
 };

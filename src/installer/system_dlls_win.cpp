@@ -17,6 +17,8 @@
 // shows which: uxtheme's msimg32, when a themed control is first drawn.
 #include "installer/system_dlls_win.h"
 
+#include <windows.h>
+
 #include <delayimp.h>
 
 namespace {

@@ -14,7 +14,8 @@ class StringList {
   void LoadFromText(std::string_view text);
 
   // The value of the first line "key=..." whose key equals `key` ignoring
-  // letter case by the rules of code page 1251 (spaces count); everything after the first '=', untrimmed.
+  // letter case by the rules of code page 1251 (spaces count); everything
+  // after the first '=', untrimmed.
   // Empty when no line matches.
   std::string Value(std::string_view key) const;
 

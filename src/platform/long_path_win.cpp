@@ -23,7 +23,7 @@ std::wstring LongPath(std::string_view path) {
   if (wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\")) return wide;
   const std::wstring full = FullPathW(wide);
   if (full.empty()) return wide;
-  if (full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\")) return full;
+  if (full.starts_with(L"\\\\.\\")) return full;  // a device the plain path named
   if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
   if (full.size() >= 2 && full[1] == L':') return L"\\\\?\\" + full;
   return full;

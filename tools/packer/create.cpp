@@ -65,11 +65,11 @@ FileMap CollectFiles(const CreateOptions& options) {
       continue;
     }
     if (!item->is_regular_file() || fs::weakly_canonical(item->path(), error) == skip) continue;
-    const auto stored = StoredName(relative);
-    if (!stored) throw PackError("name not representable in code page 1251: " + Printable(item->path()));
-    std::string name = *stored;
+    std::string name = RelativeName(relative);
     if (options.lowercase || cp1251::LowerCase(name) == kOptionsName) name = cp1251::LowerCase(name);
-    std::string storedBytes = *cp1251::FromUtf8(name);
+    auto stored = cp1251::FromUtf8(name);
+    if (!stored) throw PackError("name not representable in code page 1251: " + Printable(item->path()));
+    std::string storedBytes = std::move(*stored);
     if (storedBytes.size() > format::kMaxNameLength) {
       throw PackError("name longer than 255 bytes: " + Printable(item->path()));
     }

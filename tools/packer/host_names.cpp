@@ -1,16 +1,8 @@
 #include "host_names.h"
 
-#include "platform/cp1251.h"
-
 std::string RelativeName(const std::filesystem::path& relative) {
   std::string name;
   for (const auto& component : relative) name += (name.empty() ? "" : "\\") + Printable(component);
-  return name;
-}
-
-std::optional<std::string> StoredName(const std::filesystem::path& relative) {
-  std::string name = RelativeName(relative);
-  if (!cp1251::FromUtf8(name)) return std::nullopt;
   return name;
 }
 

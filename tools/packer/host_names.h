@@ -4,16 +4,12 @@
 #pragma once
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
 // A path relative to the packed folder as the data file names it: UTF-8
 // with '\' between folders.
 std::string RelativeName(const std::filesystem::path& relative);
-// The same, as it can be stored; nullopt when a character has no form in
-// code page 1251.
-std::optional<std::string> StoredName(const std::filesystem::path& relative);
 
 // The host path of a stored name below `folder`.
 std::filesystem::path HostPathOf(const std::filesystem::path& folder, std::string_view storedName);
