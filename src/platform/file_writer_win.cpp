@@ -48,9 +48,19 @@ ReplacingFileWriter::~ReplacingFileWriter() {
   }
 }
 
+// The bytes go to the system in pieces of 32 KiB. Under Wine each piece is
+// one write() into Linux's page cache, which allocates folios as large as
+// the piece. On a virtual machine that hands free memory back to its host
+// in blocks of 2 MiB (free page reporting), large folios come mostly from
+// such blocks and every page faults in anew; small ones come from the
+// fragments the kernel still holds. 512 MiB written in pieces of 64 or
+// 256 KiB took 1.7-2.3 s after a pause of 3 s, in pieces of 32 KiB
+// 0.26-0.29 s.
+constexpr size_t kWritePiece = 32 << 10;
+
 void ReplacingFileWriter::Write(const char* bytes, size_t count) {
   while (count > 0) {
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
+    const DWORD chunk = static_cast<DWORD>(std::min(count, kWritePiece));
     DWORD written = 0;
     // On a full disk WriteFile can report success with a short count.
     if (!WriteFile(file_->file.get(), bytes, chunk, &written, nullptr) || written != chunk) throw StreamWriteError();
