@@ -103,6 +103,17 @@ status_kib() {  # status_kib PID FIELD
   awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status" 2>/dev/null || true
 }
 
+# Every program meets the same machine: its own input just read (the host
+# evicts idle file pages after a while, and reading them back takes memory
+# the next writer would otherwise have had) and no earlier writes pending.
+prepare() {
+  local input
+  for input in "$@"; do
+    find "$input" -type f -exec cat {} + > /dev/null
+  done
+  sync
+}
+
 # Each target is deleted right after its run, untimed: installed trees left
 # on disk slow down later writes of every program.
 mkdir -p "$scratch/targets"
@@ -113,7 +124,7 @@ run_ours() {
   # Press to exit, start-up, idle and peak memory.
   local target=$scratch/targets/ours-$c
   signals=$scratch/signals; rm -rf "$signals"; mkdir -p "$signals"
-  sync  # each timed run starts without the last one's writes pending
+  prepare "$scratch/dist-$c/Setup.exe" "$scratch/dist-$c/$c.dat"
   "$wine_run" "$driver" install "$scratch/dist-$c/Setup.exe" "$target" "$signals" > "$scratch/driver.out" 2>&1 &
   driver_pid=$!
   while [ ! -e "$signals/ready" ]; do
@@ -145,7 +156,7 @@ run_ours() {
 run_peer() {  # from start to exit, silently into the same kind of target
   [[ $c != *-scrambled ]] || return 0
   local target=$scratch/targets/peer-$c
-  sync
+  prepare "$scratch/peer-$c.exe"
   "$wine_run" "$driver" run "$scratch/peer-$c.exe" /S /NCRC "/D=$(winpath "$target")" > "$scratch/driver.out" 2>&1
   record "$c" peer "$(sed -n 's/^run_s=//p' "$scratch/driver.out" | tr -d '\r')"
   [ "$r" != 1 ] || { diff -rq "$(payload_of "$c")" "$target" >/dev/null && record "$c" peer_identical 1 || record "$c" peer_identical 0; }
@@ -155,7 +166,7 @@ run_peer() {  # from start to exit, silently into the same kind of target
 run_floor() {
   [[ $floor_cases == *" $c "* ]] || return 0
   local target=$scratch/targets/floor-$c
-  sync
+  prepare "$floor_exe" "$scratch/dist-$c/$c.dat"
   "$wine_run" "$driver" run "$floor_exe" "$(winpath "$scratch/dist-$c/$c.dat")" "$(winpath "$target")" \
     > "$scratch/driver.out" 2>&1
   record "$c" floor "$(sed -n 's/^run_s=//p' "$scratch/driver.out" | tr -d '\r')"
@@ -165,17 +176,14 @@ run_floor() {
 
 run_cp() {  # cp -r of the same payload into the same kind of target
   local target=$scratch/targets/cp-$c
-  sync
+  prepare "$(payload_of "$c")"
   t0=$(now); cp -r "$(payload_of "$c")" "$target"; t1=$(now)
   record "$c" cp "$(echo "$t1 - $t0" | bc)"
   rm -rf "$target"
 }
 
 for r in $(seq "$runs"); do
-  # Every program starts with its input in the page cache: the machine may
-  # have evicted it since the last round.
-  cat "$scratch"/dist-*/*.dat "$scratch"/peer-*.exe > /dev/null
-  # Whoever runs first after that read meets a different machine: the order
+  # Whoever runs first in a round meets a different machine: the order
   # turns round every round.
   order=(ours peer floor cp)
   [ $((r % 2)) = 1 ] || order=(cp floor peer ours)
