@@ -114,10 +114,28 @@ prepare() {
   sync
 }
 
+driver_value() { sed -n "s/^$1=//p" "$scratch/driver.out" | tr -d '\r'; }  # driver_value KEY
+
 # Each target is deleted right after its run, untimed: installed trees left
-# on disk slow down later writes of every program.
+# on disk slow down later writes of every program. In the first round the
+# tree is first compared with the payload.
 mkdir -p "$scratch/targets"
 rm -rf "${scratch:?}/targets/"*
+check_and_delete() {  # check_and_delete METRIC TARGET
+  if [ "$r" = 1 ]; then
+    if diff -rq "$(payload_of "$c")" "$2" >/dev/null; then record "$c" "$1" 1; else record "$c" "$1" 0; fi
+  fi
+  rm -rf "$2"
+}
+# A program that installs by itself, timed from start to exit:
+#   run_alone METRIC TARGET PROGRAM [ARGUMENTS...]
+run_alone() {
+  local metric=$1 target=$2
+  shift 2
+  "$wine_run" "$driver" run "$@" > "$scratch/driver.out" 2>&1
+  record "$c" "$metric" "$(driver_value run_s)"
+  check_and_delete "${metric}_identical" "$target"
+}
 # One timed run of each program on case $c in round $r; each leaves its
 # target deleted.
 run_ours() {
@@ -140,38 +158,28 @@ run_ours() {
     sleep 0.02
   done
   wait "$driver_pid"
-  ours=$(sed -n 's/^install_s=//p' "$scratch/driver.out" | tr -d '\r')
-  startup=$(sed -n 's/^startup_ms=//p' "$scratch/driver.out" | tr -d '\r')
+  ours=$(driver_value install_s)
+  startup=$(driver_value startup_ms)
   record "$c" ours "$ours"
   record "$c" startup_ms "$startup"
   record "$c" ours_total "$(echo "$startup / 1000 + $ours" | bc -l)"
   record "$c" idle_kib "$idle"
   record "$c" peak_kib "$peak"
-  if [ "$r" = 1 ]; then
-    if diff -rq "$(payload_of "$c")" "$target" >/dev/null; then record "$c" identical 1; else record "$c" identical 0; fi
-  fi
-  rm -rf "$target"
+  check_and_delete identical "$target"
 }
 
 run_peer() {  # from start to exit, silently into the same kind of target
   [[ $c != *-scrambled ]] || return 0
   local target=$scratch/targets/peer-$c
   prepare "$scratch/peer-$c.exe"
-  "$wine_run" "$driver" run "$scratch/peer-$c.exe" /S /NCRC "/D=$(winpath "$target")" > "$scratch/driver.out" 2>&1
-  record "$c" peer "$(sed -n 's/^run_s=//p' "$scratch/driver.out" | tr -d '\r')"
-  [ "$r" != 1 ] || { diff -rq "$(payload_of "$c")" "$target" >/dev/null && record "$c" peer_identical 1 || record "$c" peer_identical 0; }
-  rm -rf "$target"
+  run_alone peer "$target" "$scratch/peer-$c.exe" /S /NCRC "/D=$(winpath "$target")"
 }
 
 run_floor() {
   [[ $floor_cases == *" $c "* ]] || return 0
   local target=$scratch/targets/floor-$c
   prepare "$floor_exe" "$scratch/dist-$c/$c.dat"
-  "$wine_run" "$driver" run "$floor_exe" "$(winpath "$scratch/dist-$c/$c.dat")" "$(winpath "$target")" \
-    > "$scratch/driver.out" 2>&1
-  record "$c" floor "$(sed -n 's/^run_s=//p' "$scratch/driver.out" | tr -d '\r')"
-  [ "$r" != 1 ] || { diff -rq "$(payload_of "$c")" "$target" >/dev/null && record "$c" floor_identical 1 || record "$c" floor_identical 0; }
-  rm -rf "$target"
+  run_alone floor "$target" "$floor_exe" "$(winpath "$scratch/dist-$c/$c.dat")" "$(winpath "$target")"
 }
 
 run_cp() {  # cp -r of the same payload into the same kind of target
@@ -192,7 +200,7 @@ for r in $(seq "$runs"); do
   done
   # Wine's start-up floor: an empty program started the same way.
   "$wine_run" "$driver" floor "$empty" > "$scratch/driver.out" 2>&1
-  record floor startup_ms "$(sed -n 's/^startup_ms=//p' "$scratch/driver.out" | tr -d '\r')"
+  record floor startup_ms "$(driver_value startup_ms)"
 done
 rm -rf "$scratch/targets"
 

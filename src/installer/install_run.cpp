@@ -56,7 +56,7 @@ void InstallClicked(const InstallerState& state, MainWindowView& view, Installer
     ShowWarning(L"Невозможно создать каталог");
     return;
   }
-  InstallTo(state.archivePath, view.FolderText(), state.runCommand, view, shell);
+  InstallTo(state.archivePath, folder, state.runCommand, view, shell);
 }
 
 void InstallTo(const std::string& archivePath, const std::string& folder, const std::string& runCommand,

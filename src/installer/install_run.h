@@ -22,7 +22,8 @@ void InstallClicked(const InstallerState& state, MainWindowView& view, Installer
 void InstallTo(const std::string& archivePath, const std::string& folder, const std::string& runCommand,
                MainWindowView& view, InstallerShell& shell);
 
-// Entries are copied in pieces of this size, the window kept responsive in
-// between. Not larger: on Linux (under Wine) a write of 1 MiB into the page
-// cache now and then stalls for a second where pieces of 256 KiB never do.
+// Entries are read in pieces of this size, the window kept responsive in
+// between; an entry of at most one piece is read whole and written by a
+// worker. The file writer hands the system smaller pieces still, for the
+// reason given in file_writer_win.cpp.
 constexpr size_t kCopyChunkSize = 256 << 10;

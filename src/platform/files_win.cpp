@@ -3,29 +3,21 @@
 #include "platform/files.h"
 #include "platform/long_path_win.h"
 #include "platform/path_strings.h"
+#include "platform/system_string_win.h"
 #include "platform/text.h"
 #include "platform/unique_handle_win.h"
 
 namespace {
 
-// Calls that write a folder into a buffer and return the length it needs
-// when the buffer is too small.
-template <typename Call>
-std::string SystemFolder(Call call) {
-  std::wstring buffer(MAX_PATH + 1, L'\0');
-  for (;;) {
-    const UINT length = call(buffer.data(), static_cast<UINT>(buffer.size()));
-    if (length < buffer.size()) {
-      buffer.resize(length);
-      return AddTrailingBackslash(WideToUtf8(buffer));
-    }
-    buffer.resize(length);
-  }
+template <typename Fill>
+std::string SystemFolder(Fill fill) {
+  return AddTrailingBackslash(WideToUtf8(StringFromSystem(fill)));
 }
 
 }  // namespace
 
 std::string ProgramPath() {
+  // This call cuts the path short instead of telling the size it needs.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -38,15 +30,15 @@ std::string ProgramPath() {
 }
 
 std::string WindowsDir() {
-  return SystemFolder([](wchar_t* b, UINT n) { return GetWindowsDirectoryW(b, n); });
+  return SystemFolder([](wchar_t* b, DWORD n) { return GetWindowsDirectoryW(b, n); });
 }
 
 std::string SystemDir() {
-  return SystemFolder([](wchar_t* b, UINT n) { return GetSystemDirectoryW(b, n); });
+  return SystemFolder([](wchar_t* b, DWORD n) { return GetSystemDirectoryW(b, n); });
 }
 
 std::string TempDir() {
-  return SystemFolder([](wchar_t* b, UINT n) { return static_cast<UINT>(GetTempPathW(n, b)); });
+  return SystemFolder([](wchar_t* b, DWORD n) { return GetTempPathW(n, b); });
 }
 
 bool ListFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) {

@@ -2,19 +2,11 @@
 
 #include <windows.h>
 
+#include "platform/system_string_win.h"
 #include "platform/text.h"
 
 std::wstring FullPathW(const std::wstring& path) {
-  std::wstring full(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-    if (length == 0) return {};
-    if (length < full.size()) {
-      full.resize(length);
-      return full;
-    }
-    full.resize(length);
-  }
+  return StringFromSystem([&](wchar_t* b, DWORD n) { return GetFullPathNameW(path.c_str(), n, b, nullptr); });
 }
 
 std::wstring LongPath(std::string_view path) {

@@ -1,12 +1,12 @@
 #include "wildcard.h"
 
+#include "platform/utf8.h"
+
 namespace {
 
 // The position after the UTF-8 character that starts at `at`.
 size_t NextCharacter(std::string_view text, size_t at) {
-  do ++at;
-  while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
-  return at;
+  return text.size() - utf8::SkipCharacters(text.substr(at), 1).size();
 }
 
 }  // namespace
