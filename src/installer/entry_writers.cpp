@@ -1,7 +1,5 @@
 #include "installer/entry_writers.h"
 
-#include <chrono>
-
 namespace {
 
 // Bound the memory that queued contents hold, and how far the workers run
@@ -9,7 +7,7 @@ namespace {
 constexpr size_t kMaxPendingBytes = 4 << 20;
 constexpr size_t kMaxPendingJobs = 256;
 // How often a wait lets the window handle its messages.
-constexpr auto kWaitSlice = std::chrono::milliseconds(10);
+constexpr unsigned kWaitSliceMs = 10;
 
 }  // namespace
 
@@ -20,21 +18,21 @@ EntryWriters::EntryWriters(int threads, std::function<void(int committed)> onCom
 
 EntryWriters::~EntryWriters() {
   {
-    std::lock_guard lock(mutex_);
+    Lock lock(mutex_);
     stopping_ = true;
   }
-  workReady_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
+  workReady_.NotifyAll();
+  threads_.clear();  // joins them
   // The jobs still queued go with the queue; each writer removes its file.
 }
 
 void EntryWriters::Work() {
-  std::unique_lock lock(mutex_);
+  Lock lock(mutex_);
   for (;;) {
-    workReady_.wait(lock, [&] { return stopping_ || next_ < queue_.size(); });
+    workReady_.Wait(lock, [&] { return stopping_ || next_ < queue_.size(); });
     if (stopping_) return;
     const std::shared_ptr<Job> job = queue_[next_++];
-    lock.unlock();
+    lock.Release();
     try {
       auto file = std::make_unique<ReplacingFileWriter>(job->destination);
       file->Write(job->content.data(), job->content.size());
@@ -45,14 +43,14 @@ void EntryWriters::Work() {
     }
     const size_t written = job->content.size();
     std::string().swap(job->content);
-    lock.lock();
+    lock.Acquire();
     job->done = true;
     pendingBytes_ -= written;
-    jobDone_.notify_all();
+    jobDone_.NotifyAll();
   }
 }
 
-void EntryWriters::CommitFinished(std::unique_lock<std::mutex>& lock) {
+void EntryWriters::CommitFinished(Lock& lock) {
   // After a failure nothing more is committed: the destructor removes the
   // rest.
   if (failure_) std::rethrow_exception(failure_);
@@ -64,37 +62,37 @@ void EntryWriters::CommitFinished(std::unique_lock<std::mutex>& lock) {
     const std::shared_ptr<Job> job = queue_.front();
     queue_.pop_front();
     --next_;
-    lock.unlock();
+    lock.Release();
     try {
       job->file->Commit();
     } catch (...) {
-      lock.lock();
+      lock.Acquire();
       failure_ = std::current_exception();
       throw;
     }
     onCommitted_(++committed_);
-    lock.lock();
+    lock.Acquire();
   }
 }
 
-void EntryWriters::Wait(std::unique_lock<std::mutex>& lock, const std::function<void()>& whileWaiting) {
-  lock.unlock();
+void EntryWriters::Wait(Lock& lock, const std::function<void()>& whileWaiting) {
+  lock.Release();
   whileWaiting();
-  lock.lock();
+  lock.Acquire();
   CommitFinished(lock);
-  if (!queue_.empty() && !queue_.front()->done) jobDone_.wait_for(lock, kWaitSlice);
+  if (!queue_.empty() && !queue_.front()->done) jobDone_.WaitFor(lock, kWaitSliceMs);
   CommitFinished(lock);
 }
 
 void EntryWriters::Add(std::string destination, std::string content, const std::function<void()>& whileWaiting) {
-  std::unique_lock lock(mutex_);
+  Lock lock(mutex_);
   CommitFinished(lock);
   while (queue_.size() >= kMaxPendingJobs || (pendingBytes_ > 0 && pendingBytes_ + content.size() > kMaxPendingBytes)) {
     Wait(lock, whileWaiting);
   }
   pendingBytes_ += content.size();
   queue_.push_back(std::make_shared<Job>(Job{std::move(destination), std::move(content), nullptr, nullptr, false}));
-  workReady_.notify_one();
+  workReady_.NotifyOne();
 }
 
 void EntryWriters::WriteHere(const std::function<void()>& write, const std::function<void()>& whileWaiting) {
@@ -104,7 +102,7 @@ void EntryWriters::WriteHere(const std::function<void()>& write, const std::func
 }
 
 void EntryWriters::Finish(const std::function<void()>& whileWaiting) {
-  std::unique_lock lock(mutex_);
+  Lock lock(mutex_);
   CommitFinished(lock);
   while (!queue_.empty()) Wait(lock, whileWaiting);
 }

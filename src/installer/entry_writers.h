@@ -11,18 +11,16 @@
 // so nothing is left behind and nothing that stood there is lost.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/file_writer.h"
+#include "platform/threads.h"
 
 class EntryWriters {
  public:
@@ -56,18 +54,18 @@ class EntryWriters {
 
   void Work();
   // Commits the finished jobs at the head of the queue, in order.
-  void CommitFinished(std::unique_lock<std::mutex>& lock);
-  void Wait(std::unique_lock<std::mutex>& lock, const std::function<void()>& whileWaiting);
+  void CommitFinished(Lock& lock);
+  void Wait(Lock& lock, const std::function<void()>& whileWaiting);
 
   std::function<void(int)> onCommitted_;
   int committed_ = 0;
   std::exception_ptr failure_;  // the first failure; set on the caller's thread
-  std::mutex mutex_;
-  std::condition_variable workReady_;
-  std::condition_variable jobDone_;
+  Mutex mutex_;
+  ConditionVariable workReady_;
+  ConditionVariable jobDone_;
   std::deque<std::shared_ptr<Job>> queue_;  // every job not yet committed, in order
   size_t next_ = 0;                         // the first queued job no worker has taken
   size_t pendingBytes_ = 0;
   bool stopping_ = false;
-  std::vector<std::thread> threads_;
+  std::vector<Thread> threads_;
 };

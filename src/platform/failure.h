@@ -4,13 +4,20 @@
 // the file names inside it.
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
 
-class Failure : public std::runtime_error {
+// Not a std::runtime_error: that one keeps its text in the runtime's old
+// copy-on-write string, which would bring a second string implementation
+// of 20 KiB into Setup.exe.
+class Failure : public std::exception {
  public:
-  explicit Failure(const std::string& text) : std::runtime_error(text) {}
+  explicit Failure(std::string text) : text_(std::move(text)) {}
+  const char* what() const noexcept override { return text_.c_str(); }
+
+ private:
+  std::string text_;
 };
 
 // The failure texts of the file and stream layers.
