@@ -15,7 +15,7 @@ packages=(
   cmake g++ make clang libclang-rt-14-dev googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb x11-utils imagemagick locales bc procps
-  osslsigncode openssl zip unzip
+  osslsigncode openssl libssl-dev zip unzip
 )
 
 install_missing() {
