@@ -11,8 +11,15 @@ constexpr unsigned kWaitSliceMs = 10;
 
 }  // namespace
 
-EntryWriters::EntryWriters(int threads, std::function<void(int committed)> onCommitted)
-    : onCommitted_(std::move(onCommitted)) {
+std::unique_ptr<ReplacingFileWriter> WriteEntryFile(const std::string& destination, std::string_view content) {
+  auto file = std::make_unique<ReplacingFileWriter>(destination);
+  file->Write(content.data(), content.size());
+  file->Close();
+  return file;
+}
+
+EntryWriters::EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write)
+    : onCommitted_(std::move(onCommitted)), write_(std::move(write)) {
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -34,10 +41,9 @@ void EntryWriters::Work() {
     const std::shared_ptr<Job> job = queue_[next_++];
     lock.Release();
     try {
-      auto file = std::make_unique<ReplacingFileWriter>(job->destination);
-      file->Write(job->content.data(), job->content.size());
-      file->Close();
-      job->file = std::move(file);
+      job->check.Add(job->content);
+      job->check.Finish();
+      job->file = write_(job->destination, job->content);
     } catch (...) {
       job->failure = std::current_exception();
     }
@@ -84,14 +90,16 @@ void EntryWriters::Wait(Lock& lock, const std::function<void()>& whileWaiting) {
   CommitFinished(lock);
 }
 
-void EntryWriters::Add(std::string destination, std::string content, const std::function<void()>& whileWaiting) {
+void EntryWriters::Add(std::string destination, std::string content, EntryCheck check,
+                       const std::function<void()>& whileWaiting) {
   Lock lock(mutex_);
   CommitFinished(lock);
   while (queue_.size() >= kMaxPendingJobs || (pendingBytes_ > 0 && pendingBytes_ + content.size() > kMaxPendingBytes)) {
     Wait(lock, whileWaiting);
   }
   pendingBytes_ += content.size();
-  queue_.push_back(std::make_shared<Job>(Job{std::move(destination), std::move(content), nullptr, nullptr, false}));
+  queue_.push_back(std::make_shared<Job>(
+      Job{std::move(destination), std::move(content), std::move(check), nullptr, nullptr, false}));
   workReady_.NotifyOne();
 }
 

@@ -19,23 +19,30 @@
 #include <string>
 #include <vector>
 
+#include "pack/archive.h"
 #include "platform/file_writer.h"
 #include "platform/threads.h"
+
+// Writes one entry's file and closes it, uncommitted: what a worker does
+// with an entry once its content is checked.
+std::unique_ptr<ReplacingFileWriter> WriteEntryFile(const std::string& destination, std::string_view content);
+using WriteFileStep = std::function<decltype(WriteEntryFile)>;
 
 class EntryWriters {
  public:
   // `onCommitted` hears, on the caller's thread, how many entries are
   // committed in all after each commit.
-  EntryWriters(int threads, std::function<void(int committed)> onCommitted);
+  EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write = WriteEntryFile);
   // Stops the workers; what was not committed is removed.
   ~EntryWriters();
   EntryWriters(const EntryWriters&) = delete;
   EntryWriters& operator=(const EntryWriters&) = delete;
 
-  // Queues the next entry: its whole content and its destination. While
+  // Queues the next entry: its whole content, unchecked, its check and its
+  // destination. A content that fails its check is never written. While
   // too much waits to be written, calls `whileWaiting` and commits what is
   // ready. Throws the failure of an earlier entry.
-  void Add(std::string destination, std::string content, const std::function<void()>& whileWaiting);
+  void Add(std::string destination, std::string content, EntryCheck check, const std::function<void()>& whileWaiting);
   // The next entry is written here by `write`, once everything queued
   // before it is committed; it then counts as committed.
   void WriteHere(const std::function<void()>& write, const std::function<void()>& whileWaiting);
@@ -47,6 +54,7 @@ class EntryWriters {
   struct Job {
     std::string destination;
     std::string content;
+    EntryCheck check;
     std::unique_ptr<ReplacingFileWriter> file;  // written and closed when done
     std::exception_ptr failure;
     bool done = false;
@@ -58,6 +66,7 @@ class EntryWriters {
   void Wait(Lock& lock, const std::function<void()>& whileWaiting);
 
   std::function<void(int)> onCommitted_;
+  WriteFileStep write_;
   int committed_ = 0;
   std::exception_ptr failure_;  // the first failure; set on the caller's thread
   Mutex mutex_;

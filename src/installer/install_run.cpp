@@ -1,5 +1,6 @@
 #include "installer/install_run.h"
 
+#include "installer/background_check.h"
 #include "installer/entry_writers.h"
 #include "pack/archive.h"
 #include "pack/entry_name.h"
@@ -39,12 +40,20 @@ std::string ContentOf(int position) {
   return content;
 }
 
+// A large entry is checked on another thread while it is written here,
+// and committed only once the check has passed.
 void CopyEntry(int position, const std::string& destination, MainWindowView& view) {
   ReplacingFileWriter file(destination);
-  ReadEntryChunks(position, kCopyChunkSize, [&](std::string_view chunk) {
-    file.Write(chunk.data(), chunk.size());
+  BackgroundCheck check{EntryCheck(position)};
+  EntryReader reader(position);
+  for (;;) {
+    std::string& piece = check.NextBuffer();
+    if (!reader.Next(piece, kCopyChunkSize)) break;
+    check.Filled();
+    file.Write(piece.data(), piece.size());
     view.ProcessMessages();
-  });
+  }
+  check.Finish();
   file.Commit();
 }
 
@@ -94,7 +103,7 @@ void InstallTo(const std::string& archivePath, const std::string& folder, const 
         folderMade = std::move(entryFolder);
       }
       if (static_cast<size_t>(EntryAt(i).size) <= kCopyChunkSize) {
-        writers.Add(destination, ContentOf(i), pump);
+        writers.Add(destination, ContentOf(i), EntryCheck(i), pump);
       } else {
         writers.WriteHere([&] { CopyEntry(i, destination, view); }, pump);
       }

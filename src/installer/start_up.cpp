@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "pack/archive.h"
+#include "pack/checksums.h"
 #include "pack/named_item.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/path_strings.h"
+#include "platform/text.h"
 
 std::string ArchiveBaseName(const std::string& archivePath) {
   std::string name = FileNamePart(archivePath);
@@ -26,9 +28,17 @@ StartUpResult StartUp(InstallerState& state, MainWindowView& view, const Templat
   state.archiveBaseName = ArchiveBaseName(state.archivePath);
 
   // A data file that cannot be opened leaves the archive closed, and the
-  // options are then looked for on disk.
-  OpenArchive(state.archivePath);
-  const StringList options = LoadTextItem(kOptionsItem);
+  // options are then looked for on disk. One that is damaged ends the
+  // program before anything is shown or written.
+  StringList options;
+  try {
+    OpenArchive(state.archivePath);
+    options = LoadTextItem(kOptionsItem);
+  } catch (const DamagedData& damaged) {
+    CloseArchive();
+    ShowNotice(Utf8ToWide(damaged.what()));
+    return StartUpResult::Damaged;
+  }
 
   state.appName = options.Value(kNameOption);
   if (state.appName.empty()) state.appName = state.archiveBaseName;

@@ -9,6 +9,7 @@
 enum class StartUpResult {
   Ready,       // the window is filled in and is to be shown
   NoDataFile,  // the user was told; the program ends with exit code 1
+  Damaged,     // the data file or its options are not what was packed: as above
 };
 
 // Looks for "*.dat" in the program's folder (`folders.program`) and takes

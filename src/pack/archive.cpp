@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "pack/checksums.h"
 #include "pack/format.h"
 #include "platform/cp1251.h"
 #include "platform/dialogs.h"
@@ -18,13 +19,15 @@ namespace {
 constexpr wchar_t kBadSignature[] = L"Неверная сигнатура архива";
 constexpr wchar_t kUnreadableArchive[] = L"Ошибка иницилизации архива";
 
-enum class DirectoryError { None, BadSignature, Unreadable };
+enum class DirectoryError { None, BadSignature, Unreadable, Damaged };
 
 // Reads the directory through a block buffer: one system call per block
-// instead of five per entry.
+// instead of five per entry. What it reads also goes into `hash`.
 class DirectoryCursor {
  public:
-  DirectoryCursor(ReadStream& stream, int64_t start) : stream_(stream), position_(start) { stream_.Seek(start); }
+  DirectoryCursor(ReadStream& stream, int64_t start, Sha256& hash) : stream_(stream), hash_(hash), position_(start) {
+    stream_.Seek(start);
+  }
 
   bool Take(void* out, size_t count) {
     auto* bytes = static_cast<char*>(out);
@@ -36,6 +39,7 @@ class DirectoryCursor {
       }
       const size_t n = std::min(count, filled_ - at_);
       std::copy_n(buffer_.data() + at_, n, bytes);
+      hash_.Update(buffer_.data() + at_, n);
       at_ += n, bytes += n, count -= n, position_ += static_cast<int64_t>(n);
     }
     return true;
@@ -45,6 +49,7 @@ class DirectoryCursor {
 
  private:
   ReadStream& stream_;
+  Sha256& hash_;
   std::array<char, 64 * 1024> buffer_;
   size_t filled_ = 0;
   size_t at_ = 0;
@@ -81,8 +86,15 @@ DirectoryError ReadDirectory(ReadStream& stream, TDatPack& state) {
   const auto directoryStart = static_cast<int32_t>(static_cast<uint64_t>(state.directoryOffset) & 0xFFFFFFFFu);
   if (directoryStart < 0 || directoryStart >= fileSize) return DirectoryError::Unreadable;
 
+  ChecksumBlock block;
+  const BlockSearch search = FindChecksumBlock(stream, header + 3, directoryStart, fileSize, block);
+  if (search == BlockSearch::Malformed) return DirectoryError::Damaged;
+  // The identity covers the block, then the directory as it is read.
+  Sha256 identity;
+  identity.Update(block.bytes);
+
   state.count = 0;
-  DirectoryCursor cursor(stream, directoryStart);
+  DirectoryCursor cursor(stream, directoryStart, identity);
   // No count and no terminator: entries run exactly to the end of the file,
   // and a non-empty file holds at least one.
   do {
@@ -91,6 +103,20 @@ DirectoryError ReadDirectory(ReadStream& stream, TDatPack& state) {
     state.entries.push_back(std::move(entry));
     ++state.count;
   } while (cursor.Position() < fileSize);
+  if (search == BlockSearch::None) return DirectoryError::None;
+
+  // One record per entry, with the entry's name and size.
+  if (block.records.size() != state.entries.size()) return DirectoryError::Damaged;
+  for (size_t i = 0; i < block.records.size(); ++i) {
+    const ChecksumRecord& record = block.records[i];
+    const TData& entry = state.entries[i];
+    if (record.size != entry.size || record.name.size() != entry.nameLength ||
+        cp1251::ToUtf8(record.name) != entry.name) {
+      return DirectoryError::Damaged;
+    }
+    state.checksums.push_back(record.digest);
+  }
+  state.identity = identity.Final();
   return DirectoryError::None;
 }
 
@@ -103,6 +129,8 @@ bool OpenArchive(const std::string& path) {
   if (!FileExistsAt(path)) return false;
   try {
     return OpenArchiveFrom(path, OpenFileForReading(path, FileSharing::ReadWrite));
+  } catch (const DamagedData&) {
+    throw;
   } catch (const Failure&) {
     CloseArchive();
     ShowNotice(kUnreadableArchive);
@@ -125,6 +153,9 @@ bool OpenArchiveFrom(const std::string& path, std::unique_ptr<ReadStream> stream
       CloseArchive();
       ShowNotice(kBadSignature);
       return false;
+    case DirectoryError::Damaged:
+      CloseArchive();
+      throw DamagedData(FileNamePart(path));
     case DirectoryError::Unreadable:
       break;
   }
@@ -138,6 +169,8 @@ void CloseArchive() {
   ArchiveState.stream.reset();
   ArchiveState.count = 0;
   ArchiveState.archivePath.clear();
+  ArchiveState.checksums.clear();
+  ArchiveState.identity.reset();
 }
 
 const TData& EntryAt(int position) {
@@ -159,27 +192,58 @@ void ExtractEntry(MemoryStream& destination, int position) {
   if (position < 0) return;
   const TData& entry = EntryAt(position);
   ArchiveState.stream->Seek(entry.offset);
+  MemoryStream content;
   if (entry.Scrambled()) {
     MemoryStream scrambled;
     CopyStreamPart(*ArchiveState.stream, scrambled, entry.size);
-    Descramble(destination, scrambled);
+    Descramble(content, scrambled);
   } else {
-    CopyStreamPart(*ArchiveState.stream, destination, entry.size);
+    CopyStreamPart(*ArchiveState.stream, content, entry.size);
   }
+  EntryCheck check(position);
+  check.Add(content.Bytes());
+  check.Finish();
+  // Only checked content reaches the destination, where the reader has
+  // always put it: plain content at the destination's position,
+  // descrambled content from its start.
+  if (entry.Scrambled()) {
+    destination.Seek(0);
+  } else {
+    destination.SetSize(content.Bytes().size());
+  }
+  destination.Write(content.Bytes().data(), content.Bytes().size());
   destination.Seek(0);
 }
 
+EntryReader::EntryReader(int position)
+    : scrambled_(EntryAt(position).Scrambled()), left_(static_cast<size_t>(EntryAt(position).size)) {
+  ArchiveState.stream->Seek(EntryAt(position).offset);
+}
+
+bool EntryReader::Next(std::string& piece, size_t size) {
+  if (left_ == 0) return false;
+  piece.resize(std::min(left_, size));
+  ArchiveState.stream->ReadExact(piece.data(), piece.size());
+  if (scrambled_) format::Scramble(piece.data(), piece.size());
+  left_ -= piece.size();
+  return true;
+}
+
 void ReadEntryChunks(int position, size_t chunkSize, const std::function<void(std::string_view)>& sink) {
-  const TData& entry = EntryAt(position);
-  ArchiveState.stream->Seek(entry.offset);
-  std::string chunk;
-  for (auto left = static_cast<size_t>(entry.size); left > 0;) {
-    chunk.resize(std::min(left, chunkSize));
-    ArchiveState.stream->ReadExact(chunk.data(), chunk.size());
-    if (entry.Scrambled()) format::Scramble(chunk.data(), chunk.size());
-    left -= chunk.size();
-    sink(chunk);
-  }
+  EntryReader reader(position);
+  for (std::string chunk; reader.Next(chunk, chunkSize);) sink(chunk);
+}
+
+EntryCheck::EntryCheck(int position) : name_(EntryAt(position).name) {
+  if (!ArchiveState.checksums.empty()) expected_ = ArchiveState.checksums[static_cast<size_t>(position)];
+}
+
+void EntryCheck::Add(std::string_view bytes) {
+  if (expected_) hash_.Update(bytes);
+}
+
+void EntryCheck::Finish() {
+  if (expected_ && hash_.Final() != *expected_) throw DamagedData(name_);
 }
 
 void CopyStreamPart(ReadStream& source, MemoryStream& destination, int64_t count) {

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "pack/memory_stream.h"
+#include "pack/sha256.h"
 #include "pack/string_list.h"
 #include "platform/stream.h"
 
@@ -40,13 +42,20 @@ struct TDatPack {
   // The folder against which item names are resolved on disk; ends with
   // '\'. Kept across closing.
   std::string baseDirectory;
+  // The SHA-256 of every entry's plain content, in directory order; empty
+  // when the data file carries no checksums.
+  std::vector<Sha256Digest> checksums;
+  // With checksums: the SHA-256 of the checksum block and the directory,
+  // which names this set of entries and contents.
+  std::optional<Sha256Digest> identity;
 };
 
 extern TDatPack ArchiveState;
 
 // Opens the data file and reads its directory. A missing file changes
 // nothing but the base directory; a file that is not a readable archive is
-// reported with a notice and leaves the archive closed.
+// reported with a notice and leaves the archive closed. A file whose
+// checksum block is damaged is closed again and fails with DamagedData.
 bool OpenArchive(const std::string& path);
 // As OpenArchive, with the file's bytes already open as `stream`.
 bool OpenArchiveFrom(const std::string& path, std::unique_ptr<ReadStream> stream);
@@ -58,14 +67,47 @@ const TData& EntryAt(int position);
 // the rules of code page 1251, or -1.
 int FindEntry(std::string_view name);
 // Fills `destination` with the entry's content, descrambled, positioned at
-// 0. A negative position does nothing.
+// 0. A negative position does nothing. Content that differs from its
+// checksum fails with DamagedData, the destination left as it was.
 void ExtractEntry(MemoryStream& destination, int position);
 
-// Hands the entry's content, descrambled, to `sink` in pieces of at most
-// `chunkSize` bytes: memory stays bounded whatever the entry's size. Fails
-// with "Stream read error" when the file gives fewer bytes than the entry
-// holds (it changed since it was opened).
+// Reads one entry's content piece by piece, descrambled and unchecked.
+class EntryReader {
+ public:
+  explicit EntryReader(int position);
+  // Fills `piece` with the next at most `size` bytes; false at the end.
+  // Fails with "Stream read error" when the file gives fewer bytes than the
+  // entry holds (it changed since it was opened).
+  bool Next(std::string& piece, size_t size);
+
+ private:
+  bool scrambled_;
+  size_t left_;
+};
+
+// Hands the entry's content, descrambled and unchecked, to `sink` in
+// pieces of at most `chunkSize` bytes: memory stays bounded whatever the
+// entry's size.
 void ReadEntryChunks(int position, size_t chunkSize, const std::function<void(std::string_view)>& sink);
+
+// Checks an entry's content against its checksum as it goes by; checks
+// nothing in a data file without checksums. Needs the archive only when
+// made, so it may do its work on another thread.
+class EntryCheck {
+ public:
+  explicit EntryCheck(int position);
+  // Whether there is anything to check.
+  bool Checks() const { return expected_.has_value(); }
+  void Add(std::string_view bytes);
+  // Fails with DamagedData, naming the entry, unless the content added is
+  // the entry's.
+  void Finish();
+
+ private:
+  std::string name_;
+  std::optional<Sha256Digest> expected_;
+  Sha256 hash_;
+};
 
 // Copies `count` bytes from the source's position into the destination at
 // its position; bytes the source cannot give stay zero.

@@ -2,18 +2,27 @@
 
 #include <sstream>
 
+#include "pack/checksums.h"
 #include "pack/format.h"
 #include "platform/cp1251.h"
 
-ArchiveWriter::ArchiveWriter(std::ostream& out) : out_(out) {}
+ArchiveWriter::ArchiveWriter(std::ostream& out, Checksums checksums) : out_(out), checksums_(checksums) {}
 
 void ArchiveWriter::WriteHeaderOnce() {
   if (written_ > 0) return;
   char header[format::kHeaderSize] = {};
   std::copy(format::kSignature.begin(), format::kSignature.end(), header);
+  if (checksums_ == Checksums::Yes) {
+    std::copy(format::kChecksumsMark.begin(), format::kChecksumsMark.end(), header + format::kSignature.size());
+  }
   out_.write(header, sizeof header);
   written_ = sizeof header;
   Check(out_.good(), "cannot write the header");
+}
+
+void ArchiveWriter::Write(std::string_view bytes) {
+  out_.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  written_ += static_cast<int64_t>(bytes.size());
 }
 
 void ArchiveWriter::Check(bool ok, const std::string& what) const {
@@ -27,12 +36,14 @@ void ArchiveWriter::Add(const std::string& name, std::istream& content, bool scr
   Check(stored->size() <= format::kMaxNameLength, "name longer than 255 bytes: " + name);
   WriteHeaderOnce();
   const int64_t offset = written_;
+  Sha256 hash;
   std::string buffer(1 << 20, '\0');
   while (content) {
     content.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const auto got = static_cast<size_t>(content.gcount());
     if (got == 0) break;
     Check(written_ + static_cast<int64_t>(got) <= format::kMaxFileSize, "the data file would reach 2 GiB");
+    if (checksums_ == Checksums::Yes) hash.Update(buffer.data(), got);
     if (scramble) format::Scramble(buffer.data(), got);
     out_.write(buffer.data(), static_cast<std::streamsize>(got));
     Check(out_.good(), "write error");
@@ -40,7 +51,8 @@ void ArchiveWriter::Add(const std::string& name, std::istream& content, bool scr
     if (onChunk) onChunk(got);
   }
   Check(content.eof() && !content.bad(), "cannot read the content of " + name);
-  entries_.push_back({*stored, static_cast<int32_t>(written_ - offset), static_cast<int32_t>(offset), scramble});
+  entries_.push_back(
+      {*stored, static_cast<int32_t>(written_ - offset), static_cast<int32_t>(offset), scramble, hash.Final()});
 }
 
 void ArchiveWriter::Add(const std::string& name, std::string_view content, bool scramble) {
@@ -52,17 +64,27 @@ void ArchiveWriter::Finish() {
   // A data file without entries is an empty file: a header would demand at
   // least one directory entry.
   if (entries_.empty()) return;
+  Sha256 identity;
+  if (checksums_ == Checksums::Yes) {
+    std::vector<ChecksumRecord> records;
+    for (const Entry& entry : entries_) records.push_back({entry.name, entry.size, entry.digest});
+    const std::string block = ChecksumBlockBytes(records);
+    identity.Update(block);
+    Write(block);
+  }
   const int64_t directoryOffset = written_;
   for (const Entry& entry : entries_) {
+    std::string bytes(1, static_cast<char>(entry.name.size()));
+    bytes += entry.name;
     unsigned char fixed[format::kEntryFixedSize - 1];
     format::WriteLittleEndian(entry.size, fixed);
     format::WriteLittleEndian(entry.offset, fixed + 4);
     fixed[8] = entry.scrambled ? format::kScrambledFlag : 0;
-    out_.put(static_cast<char>(entry.name.size()));
-    out_.write(entry.name.data(), static_cast<std::streamsize>(entry.name.size()));
-    out_.write(reinterpret_cast<const char*>(fixed), sizeof fixed);
-    written_ += static_cast<int64_t>(format::kEntryFixedSize + entry.name.size());
+    bytes.append(reinterpret_cast<const char*>(fixed), sizeof fixed);
+    identity.Update(bytes);
+    Write(bytes);
   }
+  if (checksums_ == Checksums::Yes) identity_ = identity.Final();
   Check(written_ <= format::kMaxFileSize, "the data file would reach 2 GiB");
   unsigned char offset[sizeof(int64_t)];
   format::WriteLittleEndian(directoryOffset, offset);
@@ -72,9 +94,9 @@ void ArchiveWriter::Finish() {
   Check(out_.good(), "write error");
 }
 
-std::string BuildArchive(const std::vector<MemoryEntry>& entries) {
+std::string BuildArchive(const std::vector<MemoryEntry>& entries, Checksums checksums) {
   std::ostringstream out;
-  ArchiveWriter writer(out);
+  ArchiveWriter writer(out, checksums);
   for (const MemoryEntry& entry : entries) writer.Add(entry.name, entry.content, entry.scrambled);
   writer.Finish();
   return out.str();

@@ -11,16 +11,22 @@
 #include <string_view>
 #include <vector>
 
+#include "pack/sha256.h"
+
 class PackError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
 
+// Whether a data file carries the SHA-256 of every entry (format.h).
+// Readers of the plain format see the same entries either way.
+enum class Checksums { No, Yes };
+
 class ArchiveWriter {
  public:
   // The header goes out with the first entry; contents follow as entries
   // are added.
-  explicit ArchiveWriter(std::ostream& out);
+  explicit ArchiveWriter(std::ostream& out, Checksums checksums = Checksums::No);
 
   // Appends one entry's content read to the end of `content`. The name is
   // UTF-8 and is stored in code page 1251. Fails with PackError for a name
@@ -32,8 +38,10 @@ class ArchiveWriter {
            const std::function<void(size_t)>& onChunk = {});
   void Add(const std::string& name, std::string_view content, bool scramble);
 
-  // Writes the directory and points the header at it.
+  // Writes the checksums and the directory and points the header at them.
   void Finish();
+  // With checksums, after Finish: the file's identity.
+  const Sha256Digest& Identity() const { return identity_; }
 
  private:
   struct Entry {
@@ -41,14 +49,18 @@ class ArchiveWriter {
     int32_t size;
     int32_t offset;
     bool scrambled;
+    Sha256Digest digest;  // of the plain content
   };
 
   void WriteHeaderOnce();
+  void Write(std::string_view bytes);
   void Check(bool ok, const std::string& what) const;
 
   std::ostream& out_;
+  const Checksums checksums_;
   int64_t written_ = 0;
   std::vector<Entry> entries_;
+  Sha256Digest identity_{};
 };
 
 // A whole data file in memory, for tests and fuzz seeds.
@@ -57,4 +69,4 @@ struct MemoryEntry {
   std::string content;
   bool scrambled = false;
 };
-std::string BuildArchive(const std::vector<MemoryEntry>& entries);
+std::string BuildArchive(const std::vector<MemoryEntry>& entries, Checksums checksums = Checksums::No);

@@ -7,6 +7,21 @@
 //              uint8 L, L name bytes, int32 size, int32 offset, uint8 flag
 //
 // All integers are little-endian; offsets count from the file's first byte.
+//
+// Checksums. A data file may carry the SHA-256 of every entry's plain
+// content in a block that the format above never leads a reader to: it
+// lies between the last content and the directory, and no entry points
+// into it. The header's reserved bytes say that it is there, and a trailer
+// at its end, just before the directory, says where it starts; the two
+// must agree, so that no single damaged byte makes the checks vanish.
+//
+//   block      uint32 version, uint32 count, then one record per entry in
+//              directory order: uint8 L, L name bytes, int32 size, SHA-256
+//   trailer    uint32 length of block and trailer, "BMAchecksums"
+//
+// The bytes from the block's first to the end of the file (block, trailer
+// and directory) are the file's identity: their SHA-256 names exactly this
+// set of entries, names and contents.
 #pragma once
 
 #include <array>
@@ -29,6 +44,16 @@ constexpr size_t kMaxNameLength = 255;
 
 // Offsets and sizes are signed 32-bit: nothing may reach 2 GiB.
 constexpr int64_t kMaxFileSize = INT32_MAX;
+
+constexpr std::array<char, 4> kChecksumsMark = {'S', 'H', 'A', '2'};
+static_assert(kChecksumsMark.size() == kReservedSize);
+constexpr uint32_t kChecksumsVersion = 1;
+constexpr std::array<char, 12> kChecksumsMagic = {'B', 'M', 'A', 'c', 'h', 'e', 'c', 'k', 's', 'u', 'm', 's'};
+constexpr size_t kChecksumsTrailerSize = sizeof(uint32_t) + kChecksumsMagic.size();
+constexpr size_t kChecksumsHeadSize = 2 * sizeof(uint32_t);
+constexpr size_t kDigestSize = 32;
+// Name length byte, then after the name: size and digest.
+constexpr size_t kChecksumRecordFixedSize = 1 + sizeof(int32_t) + kDigestSize;
 
 constexpr uint8_t kScrambledFlag = 1;
 // Scrambled contents are XOR-ed byte by byte with this key; XOR is its own

@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "support/damaged_archive.h"
 #include "support/dialog_recorder.h"
 #include "support/recording_view.h"
 #include "support/temp_folder.h"
@@ -165,6 +166,41 @@ TEST_F(InstallRunTest, AFailureAmongManySmallEntriesLeavesNothingAfterIt) {
   Events expected{"disable", "range 60"};
   for (int i = 1; i <= 20; ++i) expected.push_back("position " + std::to_string(i));
   EXPECT_EQ(view.events, expected);  // in order, each once, and no post-actions
+}
+
+// Content that differs from its checksum stops the run as a failed write
+// does, whether a worker writes it (a small entry) or the run itself (a
+// large one, damaged in its last piece).
+TEST_F(InstallRunTest, DamagedContentStopsTheRunAsAFailedWriteDoes) {
+  for (const std::string& content : {std::string("new 20"), kBig}) {
+    SCOPED_TRACE(content.size());
+    std::vector<MemoryEntry> entries;
+    for (int i = 0; i < 40; ++i) entries.push_back({"f" + std::to_string(i) + ".txt", "new " + std::to_string(i)});
+    entries[20].content = content;
+    state.archivePath = source.Write("demo.dat", DamagedArchive(entries, "f20.txt"));
+    target.Write("app\\f20.txt", "old 20");
+    target.Write("app\\f30.txt", "old 30");
+    view.events.clear();
+    try {
+      Install(Target());
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.what(), DamagedText("f20.txt"));
+    }
+    for (int i = 0; i < 20; ++i)
+      EXPECT_EQ(target.Read("app\\f" + std::to_string(i) + ".txt"), "new " + std::to_string(i));
+    EXPECT_EQ(target.Read("app\\f20.txt"), "old 20");
+    EXPECT_EQ(target.Read("app\\f30.txt"), "old 30");
+    std::vector<std::string> left;
+    ListFiles(Target(), "*", left);
+    EXPECT_EQ(left.size(), 22u);  // f0 to f20 and f30: nothing after f20, no temporary file
+    Events expected{"disable", "range 40"};
+    for (int i = 1; i <= 20; ++i) expected.push_back("position " + std::to_string(i));
+    EXPECT_EQ(view.events, expected);  // no post-actions
+    CloseArchive();
+    std::error_code ignored;
+    std::filesystem::remove_all(TempFolder::Host(Target()), ignored);
+  }
 }
 
 // Also below a target longer than MAX_PATH, where the system's own

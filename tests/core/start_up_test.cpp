@@ -4,6 +4,8 @@
 
 #include "pack/archive.h"
 #include "pack/archive_writer.h"
+#include "platform/text.h"
+#include "support/damaged_archive.h"
 #include "support/dialog_recorder.h"
 #include "support/recording_view.h"
 #include "support/temp_folder.h"
@@ -98,4 +100,33 @@ TEST_F(StartUpTest, WrongSignatureTakesTheOptionsFromDisk) {
   EXPECT_EQ(dialogs.shown, Notices({L"Неверная сигнатура архива"}));
   EXPECT_EQ(view.caption, "From disk");
   EXPECT_EQ(view.folder, "D:\\Apps\\From disk");
+}
+
+// A data file that is not what was packed ends the program before the
+// window shows, also when only its options item is damaged.
+TEST_F(StartUpTest, ADamagedDataFileEndsTheProgram) {
+  const std::vector<MemoryEntry> entries = {{"options.setup.txt", "name=Demo"}, {"demo.exe", "MZ"}};
+  std::string unmarked = BuildArchive(entries, Checksums::Yes);
+  unmarked[3] = 0;  // the header no longer says there are checksums
+  struct Case {
+    std::string bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {DamagedArchive(entries, "options.setup.txt"), DamagedText("options.setup.txt")},
+      {unmarked, DamagedText("Demo.dat")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    dialogs.shown.clear();
+    program.Write("Demo.dat", c.bytes);
+    EXPECT_EQ(Run(), StartUpResult::Damaged);
+    EXPECT_EQ(dialogs.shown, (std::vector<RecordedDialog>{{DialogKind::Notice, Utf8ToWide(c.message)}}));
+    EXPECT_EQ(view.caption, "Setup");
+    EXPECT_EQ(ArchiveState.archivePath, "");
+  }
+  // Undamaged, it starts as any other.
+  program.Write("Demo.dat", BuildArchive(entries, Checksums::Yes));
+  EXPECT_EQ(Run(), StartUpResult::Ready);
+  EXPECT_EQ(view.caption, "Demo");
 }
