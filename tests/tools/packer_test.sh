@@ -126,5 +126,41 @@ mkdir "$work/target"
 check "extract: escaping name refused" fails "$packer" extract "$work/evil.dat" "$work/target"
 check "extract: nothing written" test ! -e "$work/evil.txt" -a -z "$(ls -A "$work/target")"
 
+# checksums: every entry's SHA-256, checked by verify and extract
+"$packer" create "$work/sums.dat" "$payload" --scramble '*.bin' >/dev/null
+"$packer" verify "$work/sums.dat" > "$work/verify.out"
+check "verify: checks contents" grep -q 'every content matches its checksum' "$work/verify.out"
+"$packer" list "$work/sums.dat" 2> "$work/list.err" >/dev/null
+identity=$(sed -n 's/^identity: //p' "$work/verify.out")
+check "list and verify print the same identity" grep -q "identity $identity\$" "$work/list.err"
+check "the identity is a SHA-256" grep -qE '^[0-9a-f]{64}$' <<<"$identity"
+"$packer" list "$work/sums.dat" --sha256 > "$work/sums.txt" 2>/dev/null
+"$packer" extract "$work/sums.dat" "$work/sums.out" >/dev/null
+check "list --sha256 checks the extracted tree with sha256sum" \
+  sh -c "cd '$work/sums.out' && sha256sum --quiet -c '$work/sums.txt'"
+damage() {  # damage FILE OFFSET: flips one bit of a byte
+  local byte
+  byte=$(od -An -tu1 -j"$2" -N1 "$1" | tr -d ' ')
+  printf "\\x$(printf %02x $((byte ^ 1)))" | dd of="$1" bs=1 seek="$2" conv=notrunc 2>/dev/null
+}
+offset=$("$packer" list "$work/sums.dat" 2>/dev/null | awk -F'\t' '$1 == "sub\\deeper\\random.bin" { print $3 + $2 - 1 }')
+cp "$work/sums.dat" "$work/damaged.dat"
+damage "$work/damaged.dat" "$offset"
+check "verify: one changed byte in an entry is refused" fails "$packer" verify "$work/damaged.dat"
+check "verify: names the damaged entry" grep -q 'damaged: sub\\deeper\\random.bin' "$work/stderr"
+rm -rf "$work/damaged.out"
+check "extract: refuses the damaged entry" fails "$packer" extract "$work/damaged.dat" "$work/damaged.out"
+check "extract: leaves no damaged file" test ! -e "$work/damaged.out/sub/deeper/random.bin"
+cp "$work/sums.dat" "$work/block.dat"
+damage "$work/block.dat" 3  # the header's mark of the checksums
+check "verify: a damaged checksum block is refused" fails "$packer" verify "$work/block.dat"
+check "verify: says so" grep -q 'checksum block is damaged' "$work/stderr"
+"$packer" create "$work/plain.dat" "$payload" --scramble '*.bin' --no-checksums >/dev/null
+check "--no-checksums: the same names, sizes and flags" \
+  diff <("$packer" list "$work/plain.dat" 2>/dev/null | cut -f1,2,4) <("$packer" list "$work/sums.dat" 2>/dev/null | cut -f1,2,4)
+check "--no-checksums: the header's reserved bytes stay zero" cmp -s <(head -c 7 "$work/plain.dat") <(printf 'BMA\0\0\0\0')
+check "--no-checksums: verify says there is nothing to check" sh -c "'$packer' verify '$work/plain.dat' | grep -q 'no checksums to check'"
+check "--no-checksums: list --sha256 refuses" fails "$packer" list "$work/plain.dat" --sha256
+
 echo "$failures failed"
 [ "$failures" = 0 ]

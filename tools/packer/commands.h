@@ -12,9 +12,10 @@ struct CreateOptions {
   std::vector<std::string> scramblePatterns;  // wildcards over stored names
   std::vector<std::string> excludePatterns;   // over names, file names and folders
   bool lowercase = false;
+  bool checksums = true;
 };
 
 int CreateArchive(const CreateOptions& options);
-int ListArchive(const std::filesystem::path& archive);
+int ListArchive(const std::filesystem::path& archive, bool sha256);
 int ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& folder);
 int VerifyArchive(const std::filesystem::path& archive);

@@ -114,7 +114,7 @@ void WriteArchive(const CreateOptions& options, const FileMap& files, const fs::
   Progress progress("create", total);
   const auto advance = [&](size_t bytes) { progress.Advance(bytes); };
   try {
-    ArchiveWriter writer(out);
+    ArchiveWriter writer(out, options.checksums ? Checksums::Yes : Checksums::No);
     for (const auto& [storedBytes, file] : files) {
       const bool scramble = MatchesAny(options.scramblePatterns, file.name);
       if (file.name == kOptionsName) {

@@ -12,7 +12,8 @@ namespace {
 
 constexpr char kSummary[] =
     "usage: packer create OUT.dat DIR [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
-    "       packer list X.dat\n"
+    "                                 [--no-checksums]\n"
+    "       packer list X.dat [--sha256]\n"
     "       packer extract X.dat DIR\n"
     "       packer verify X.dat\n"
     "       packer help [COMMAND]\n"
@@ -23,12 +24,15 @@ constexpr char kOverview[] =
     "commands:\n"
     "  create   store every file below DIR in OUT.dat\n"
     "  list     print name, size, offset and flag of every entry\n"
-    "  extract  write every entry below DIR\n"
-    "  verify   check that the installer can read every entry\n"
+    "  extract  write every entry below DIR, checking it\n"
+    "  verify   check that the installer would install every entry as packed\n"
     "\n"
     "Names and the options item are stored in code page 1251, which is what\n"
-    "Setup.exe reads on every system. Operations that take longer than a\n"
-    "second show their progress when standard error is a terminal.\n"
+    "Setup.exe reads on every system. Data files carry the SHA-256 of every\n"
+    "entry, which Setup.exe checks before it installs anything; the file's\n"
+    "identity is the SHA-256 of its checksums and directory. Operations that\n"
+    "take longer than a second show their progress when standard error is a\n"
+    "terminal.\n"
     "\n"
     "exit codes:\n"
     "  0  done\n"
@@ -38,6 +42,7 @@ constexpr char kOverview[] =
 const std::map<std::string_view, std::string_view> kCommandHelp = {
     {"create",
      "usage: packer create OUT.dat DIR [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
+     "                                 [--no-checksums]\n"
      "\n"
      "Stores every file below DIR under its path relative to DIR, in byte order\n"
      "of the names. Names must be representable in code page 1251.\n"
@@ -49,16 +54,27 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "  --exclude PATTERN   leave out the files whose name, file name or one of\n"
      "                      whose folders matches PATTERN (.git, *.pdb)\n"
      "  --lowercase         store every name in lower case\n"
+     "  --no-checksums      leave out the SHA-256 of every entry, which Setup.exe\n"
+     "                      checks as it installs (the file is then as older\n"
+     "                      packers made it)\n"
      "\n"
      "In a PATTERN '*' stands for any run of characters and '?' for one; letter\n"
      "case is ignored, and '\\' separates folders in names.\n"},
-    {"list", "usage: packer list X.dat\n\nPrints one line per entry: name, size, offset and flag (1: scrambled).\n"},
+    {"list",
+     "usage: packer list X.dat [--sha256]\n\nPrints one line per entry: name, size, offset and flag (1: scrambled), "
+     "and\n"
+     "on standard error the number of entries and the file's identity.\n"
+     "\n"
+     "  --sha256  print each entry's SHA-256 instead, as sha256sum does, with '/'\n"
+     "            between folders: 'sha256sum -c' then checks an installed tree\n"},
     {"extract",
      "usage: packer extract X.dat DIR\n\nWrites every entry below DIR, descrambled. Nothing is written when the\n"
-     "installer would refuse one of the names.\n"},
+     "installer would refuse one of the names. An entry that differs from its\n"
+     "checksum stops the command; its file is removed.\n"},
     {"verify",
      "usage: packer verify X.dat\n\nChecks that the installer can read the data file and would install every\n"
-     "entry.\n"},
+     "entry, and that every content matches its checksum; names the first that\n"
+     "does not. Prints the file's identity.\n"},
 };
 
 int UsageError() {
@@ -86,7 +102,9 @@ int Create(const std::vector<std::string>& args) {
   int positional = 0;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    if (arg == "--lowercase") {
+    if (arg == "--no-checksums") {
+      options.checksums = false;
+    } else if (arg == "--lowercase") {
       options.lowercase = true;
     } else if (arg == "--scramble" && i + 1 < args.size()) {
       options.scramblePatterns.push_back(args[++i]);
@@ -114,7 +132,8 @@ int RunPacker(const std::vector<std::string>& args) {
   }
   if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) return Help({"help", args[0]});
   if (command == "create") return Create(args);
-  if (command == "list" && args.size() == 2) return ListArchive(PathArgument(args[1]));
+  if (command == "list" && args.size() == 2) return ListArchive(PathArgument(args[1]), false);
+  if (command == "list" && args.size() == 3 && args[2] == "--sha256") return ListArchive(PathArgument(args[1]), true);
   if (command == "verify" && args.size() == 2) return VerifyArchive(PathArgument(args[1]));
   if (command == "extract" && args.size() == 3) return ExtractArchive(PathArgument(args[1]), PathArgument(args[2]));
   return UsageError();
