@@ -14,6 +14,8 @@
 extern std::string g_setupExe;
 extern std::string g_markerExe;   // see marker_win.cpp
 extern std::string g_plantedDll;  // see planted_dll_win.cpp
+// A folder on a disk of 512 KiB, from SETUP_SMALL_DISK; empty when unset.
+extern std::string g_smallDisk;
 
 // The main window's children in z-order.
 enum MainControl {
