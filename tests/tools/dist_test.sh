@@ -24,7 +24,8 @@ configure_fails() {  # configure_fails DESCRIPTION EXPECTED-TEXT -DVAR=VALUE
   if cmake --preset windows -B "$work/bad" --fresh -DSETUP_TESTS=OFF "$3" >"$work/configure.out" 2>&1; then
     check "$1: refused" false
   else
-    check "$1: refused with a clear message" grep -q "$2" "$work/configure.out"
+    # CMake wraps a message at a fixed width, wherever the paths in it end.
+    check "$1: refused with a clear message" grep -q "$2" <(tr -s ' \n' ' ' < "$work/configure.out")
   fi
 }
 configure_fails "an icon that is no icon" "SETUP_ICON: .*is not a Windows icon" "-DSETUP_ICON=$repo/README.md"
@@ -37,7 +38,12 @@ openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/ce
   -subj "/CN=Setup test vendor" 2>/dev/null
 convert -size 32x32 xc:'#c03020' -fill white -draw 'rectangle 8,8 23,23' "$work/vendor.ico"
 
-./build.sh dist examples/demo --out "$work/out" --sign "$work/cert.pem" "$work/key.pem" --exclude '*.bak' \
+# The vendor's files lie in a folder whose name has spaces and letters of
+# other scripts.
+source="$work/vendor files/Demo Zoë 日本"
+mkdir -p "$source"
+cp -r examples/demo/. "$source/"
+./build.sh dist "$source" --out "$work/out" --sign "$work/cert.pem" "$work/key.pem" --exclude '*.bak' \
   -DSETUP_ICON="$work/vendor.ico" -DSETUP_PRODUCT_NAME="Демо Про" -DSETUP_COMPANY_NAME='ООО "Ромашка"' \
   -DSETUP_FILE_DESCRIPTION="Установка Демо" -DSETUP_LEGAL_COPYRIGHT="© 2026 Ромашка" \
   -DSETUP_PRODUCT_VERSION=2.5.0 -DSETUP_FILE_VERSION=2.5.0.17 -DSETUP_OUTPUT_NAME="Demo Setup" > "$work/dist.out"

@@ -24,7 +24,8 @@ build_copy() {  # build_copy FOLDER: the shipped programs and their checksums
 
 build_copy "$work/first" > "$work/first.sums"
 sleep 1  # and the second build starts in another second
-build_copy "$work/second, elsewhere" > "$work/second.sums"
+# The second in a folder as users name theirs: spaces, other scripts, depth.
+build_copy "$work/My Projects/Zoë 日本/$(printf 'deeper%.0s' {1..8})/second, elsewhere" > "$work/second.sums"
 cat "$work/first.sums"
 if diff "$work/first.sums" "$work/second.sums"; then
   echo "reproducible: both builds are byte-identical"
