@@ -2,9 +2,11 @@
 # Installation speed, start-up, memory and size of Setup.exe under Wine on a
 # virtual display, side by side with the installer a user would take
 # instead (the peer: a stored NSIS installer of the same payload, run as
-# /S /NCRC), with the least a Win32 program can spend (the floor: plain
-# CreateFileW/WriteFile/CloseHandle) and with `cp -r`. Every program is
-# timed from start to exit from inside Wine, in the same interleaved rounds.
+# /S /NCRC and as shipped, with its CRC check), with the least a Win32
+# program can spend (the floor: plain CreateFileW/WriteFile/CloseHandle)
+# and with `cp -r`. Ours runs on data files with checksums (the packer's
+# default) and without. Every program is timed from start to exit from
+# inside Wine, in the same interleaved rounds.
 #   bench/run.sh [RUNS]      (default 3; expects the native and windows builds)
 # Scratch space: $SETUP_BENCH_DIR (default /var/tmp/setup-bench), outside
 # the repository; the payloads are made once and kept there.
@@ -39,15 +41,19 @@ fi
 cases=(big big-scrambled mixed small)
 payload_of() { echo "$scratch/payloads/${1%-scrambled}"; }
 for c in "${cases[@]}"; do
-  dist=$scratch/dist-$c
-  mkdir -p "$dist"
-  cp "$setup" "$dist/Setup.exe"
-  # Options beside the data file, so the installed tree is the payload alone.
-  printf 'name=Bench\r\n' > "$dist/options.setup.txt"
-  if [ ! -f "$dist/$c.dat" ]; then
-    scramble=(); [[ $c == *-scrambled ]] && scramble=(--scramble '*')
-    "$packer" create "$dist/$c.dat" "$(payload_of "$c")" "${scramble[@]}" >/dev/null
-  fi
+  for variant in "" -plain; do
+    dist=$scratch/dist-$c$variant
+    mkdir -p "$dist"
+    cp "$setup" "$dist/Setup.exe"
+    # Options beside the data file, so the installed tree is the payload alone.
+    printf 'name=Bench\r\n' > "$dist/options.setup.txt"
+    # Made anew by a newer packer: the format may have grown.
+    if [ ! "$dist/$c.dat" -nt "$packer" ]; then
+      options=(); [[ $c == *-scrambled ]] && options=(--scramble '*')
+      [ -z "$variant" ] || options+=(--no-checksums)
+      "$packer" create "$dist/$c.dat" "$(payload_of "$c")" "${options[@]}" >/dev/null
+    fi
+  done
 done
 
 # -- the peer: a stored 64-bit NSIS installer of each payload, made once -----
@@ -138,12 +144,13 @@ run_alone() {
 }
 # One timed run of each program on case $c in round $r; each leaves its
 # target deleted.
-run_ours() {
+run_ours() {  # run_ours [-plain]: on the data file with checksums, or without
   # Press to exit, start-up, idle and peak memory.
-  local target=$scratch/targets/ours-$c
+  local variant=${1:-} target=$scratch/targets/ours-$c
+  local dist=$scratch/dist-$c$variant suffix=${1:+_plain}
   signals=$scratch/signals; rm -rf "$signals"; mkdir -p "$signals"
-  prepare "$scratch/dist-$c/Setup.exe" "$scratch/dist-$c/$c.dat"
-  "$wine_run" "$driver" install "$scratch/dist-$c/Setup.exe" "$target" "$signals" > "$scratch/driver.out" 2>&1 &
+  prepare "$dist/Setup.exe" "$dist/$c.dat"
+  "$wine_run" "$driver" install "$dist/Setup.exe" "$target" "$signals" > "$scratch/driver.out" 2>&1 &
   driver_pid=$!
   while [ ! -e "$signals/ready" ]; do
     kill -0 "$driver_pid" 2>/dev/null || { cat "$scratch/driver.out"; echo "bench: the driver failed" >&2; exit 1; }
@@ -160,19 +167,27 @@ run_ours() {
   wait "$driver_pid"
   ours=$(driver_value install_s)
   startup=$(driver_value startup_ms)
-  record "$c" ours "$ours"
-  record "$c" startup_ms "$startup"
-  record "$c" ours_total "$(echo "$startup / 1000 + $ours" | bc -l)"
-  record "$c" idle_kib "$idle"
-  record "$c" peak_kib "$peak"
-  check_and_delete identical "$target"
+  record "$c" "ours$suffix" "$ours"
+  record "$c" "startup_ms$suffix" "$startup"
+  record "$c" "ours_total$suffix" "$(echo "$startup / 1000 + $ours" | bc -l)"
+  record "$c" "idle_kib$suffix" "$idle"
+  record "$c" "peak_kib$suffix" "$peak"
+  check_and_delete "identical$suffix" "$target"
 }
+run_ours_plain() { run_ours -plain; }
 
 run_peer() {  # from start to exit, silently into the same kind of target
   [[ $c != *-scrambled ]] || return 0
   local target=$scratch/targets/peer-$c
   prepare "$scratch/peer-$c.exe"
   run_alone peer "$target" "$scratch/peer-$c.exe" /S /NCRC "/D=$(winpath "$target")"
+}
+
+run_peer_crc() {  # the peer as shipped: it checks its CRC before it installs
+  [[ $c != *-scrambled ]] || return 0
+  local target=$scratch/targets/peer-crc-$c
+  prepare "$scratch/peer-$c.exe"
+  run_alone peer_crc "$target" "$scratch/peer-$c.exe" /S "/D=$(winpath "$target")"
 }
 
 run_floor() {
@@ -193,8 +208,8 @@ run_cp() {  # cp -r of the same payload into the same kind of target
 for r in $(seq "$runs"); do
   # Whoever runs first in a round meets a different machine: the order
   # turns round every round.
-  order=(ours peer floor cp)
-  [ $((r % 2)) = 1 ] || order=(cp floor peer ours)
+  order=(ours ours_plain peer peer_crc floor cp)
+  [ $((r % 2)) = 1 ] || order=(cp floor peer_crc peer ours_plain ours)
   for c in "${cases[@]}"; do
     for program in "${order[@]}"; do "run_$program"; done
   done
@@ -224,20 +239,34 @@ done
 echo "cp -r spread: $(for c in "${cases[@]}"; do printf '%s %s  ' "$c" "$(spread "$c" cp)"; done)"
 echo
 echo "Against the peer and the floor: start to exit, median [min-max] of $runs rounds; ratios paired by round"
+echo "(ours: data files with checksums; ours_plain: without; peer: NSIS /NCRC; peer_crc: NSIS as shipped)"
 # values CASE METRIC: one a round, in round order
 values() { grep "^$1 $2 " "$results" | awk '{print $3}'; }
 range() { sort -g | awk '{v[NR]=$1} END {if (NR) printf "%.2f [%.2f-%.2f]", (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2), v[1], v[NR]; else print "-"}'; }
 paired() { paste <(values "$1" "$2") <(values "$1" "$3") | awk 'NF == 2 && $2 > 0 {print $1 / $2}' | range; }
-printf '%-14s %-20s %-20s %-20s %-20s %-20s\n' payload ours_s peer_s ours/peer floor_s ours/floor
+row() { printf '%-8s %-19s %-19s %-19s %-19s\n' "$@"; }
+row payload ours_s ours_plain_s ours/ours_plain "(cp_s)"
+for c in "${cases[@]}"; do
+  row "$c" "$(values "$c" ours_total | range)" "$(values "$c" ours_total_plain | range)" \
+    "$(paired "$c" ours_total ours_total_plain)" "$(values "$c" cp | range)"
+done
+echo
+row payload peer_s ours/peer peer_crc_s ours/peer_crc
 for c in "${cases[@]}"; do
   [[ $c == *-scrambled ]] && continue
-  printf '%-14s %-20s %-20s %-20s %-20s %-20s\n' "$c" "$(values "$c" ours_total | range)" "$(values "$c" peer | range)" \
-    "$(paired "$c" ours_total peer)" "$(values "$c" floor | range)" "$(paired "$c" ours_total floor)"
+  row "$c" "$(values "$c" peer | range)" "$(paired "$c" ours_total peer)" \
+    "$(values "$c" peer_crc | range)" "$(paired "$c" ours_total peer_crc)"
 done
-echo "peer and floor trees identical to the payloads: $(grep -c '_identical 1$' "$results") of 5"
+echo
+row payload floor_s ours/floor
+for c in $floor_cases; do
+  row "$c" "$(values "$c" floor | range)" "$(paired "$c" ours_total floor)"
+done
+echo "peer and floor trees identical to the payloads: $(grep -c '_identical 1$' "$results") of 8"
 echo "Wine start-up floor (empty program): ${floor} ms, spread $(spread floor startup_ms)"
-echo "installed trees identical to the payloads: $(grep -c ' identical 1$' "$results") of ${#cases[@]}"
+echo "installed trees identical to the payloads: $(grep -c ' identical\(_plain\)\? 1$' "$results") of $((2 * ${#cases[@]}))"
 echo "Setup.exe: $(stat -c %s "$setup") bytes"
+echo "SHA-256 of 512 MiB: natively $("$repo/build/native/bench/hash_speed"), under Wine $("$wine_run" "$repo/build/windows/bench/hash_speed.exe" | tr -d '\r')"
 echo
 echo "packer, median of $runs runs:"
 printf '%-8s %10s %10s %10s\n' payload create_s verify_s tar_cf_s
