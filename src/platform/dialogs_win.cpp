@@ -78,6 +78,12 @@ void Layout(HWND dialog, const DialogContent& content) {
   HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
   DrawTextW(dc, content.text.c_str(), static_cast<int>(content.text.size()), &textRect,
             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+  // The control draws a line a few pixels wider than measured here (seen
+  // under Wine), and would wrap a line's last word out of sight: it gets
+  // one character's width to spare.
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  textRect.right += metrics.tmAveCharWidth;
   SelectObject(dc, oldFont);
   ReleaseDC(textControl, dc);
 
