@@ -2,6 +2,7 @@
 
 #include "installer/background_check.h"
 #include "installer/entry_writers.h"
+#include "installer/payload.h"
 #include "pack/archive.h"
 #include "pack/entry_name.h"
 #include "platform/dialogs.h"
@@ -65,18 +66,18 @@ void InstallClicked(const InstallerState& state, MainWindowView& view, Installer
     ShowWarning(L"Невозможно создать каталог");
     return;
   }
-  InstallTo(state.archivePath, folder, state.runCommand, view, shell);
+  InstallTo(state, folder, view, shell);
 }
 
-void InstallTo(const std::string& archivePath, const std::string& folder, const std::string& runCommand,
-               MainWindowView& view, InstallerShell& shell) {
+void InstallTo(const InstallerState& state, const std::string& folder, MainWindowView& view, InstallerShell& shell) {
   const std::string target = AddTrailingBackslash(folder);
   view.DisableControlsForRun();
 
   // A data file that is gone or no longer readable ends the run without
-  // reporting success. The reader explains a rejected file itself.
-  if (!OpenArchive(archivePath)) {
-    if (!FileExistsAt(archivePath)) ShowNotice(L"Не найден файл \r\n" + Utf8ToWide(archivePath));
+  // reporting success. The reader explains a rejected file itself; a bound
+  // installer refuses any but its own.
+  if (!OpenPayload(state.binding, state.archivePath)) {
+    if (!FileExistsAt(state.archivePath)) ShowNotice(L"Не найден файл \r\n" + Utf8ToWide(state.archivePath));
     return;
   }
   view.SetProgressRange(ArchiveState.count);
@@ -121,11 +122,11 @@ void InstallTo(const std::string& archivePath, const std::string& folder, const 
 
   // The options are read only now: a change made during the copy counts.
   if (view.GoToFolderChecked()) shell.OpenFolder(folder);
-  if (view.RunChecked() && !runCommand.empty()) {
+  if (view.RunChecked() && !state.runCommand.empty()) {
     // The command starts in the installation folder, or where we are when
     // that cannot be made current.
     shell.SetCurrentFolder(folder);
-    shell.StartCommand(runCommand, root);
+    shell.StartCommand(state.runCommand, root);
   }
   view.Close();
 }

@@ -19,8 +19,7 @@ void InstallClicked(const InstallerState& state, MainWindowView& view, Installer
 // to the caller with the window left as it is: controls disabled, no
 // post-actions. So does a run that refuses the data file or one of its
 // names, after telling the user.
-void InstallTo(const std::string& archivePath, const std::string& folder, const std::string& runCommand,
-               MainWindowView& view, InstallerShell& shell);
+void InstallTo(const InstallerState& state, const std::string& folder, MainWindowView& view, InstallerShell& shell);
 
 // Entries are read in pieces of this size, the window kept responsive in
 // between; an entry of at most one piece is read whole and written by a

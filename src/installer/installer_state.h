@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "pack/binding.h"
+
 struct InstallerState {
   std::string runCommand;       // option "run"; empty when absent
   std::string appName;          // option "name", else the archive base name
   std::string archiveBaseName;  // the data file's name without folder and extension
   std::string archivePath;      // full path of the data file found at start-up
+  Binding binding{};            // what the program is bound to, if anything
 };

@@ -6,6 +6,7 @@
 
 #include "installer/install_run.h"
 #include "installer/installer_shell_win.h"
+#include "installer/own_binding_win.h"
 #include "installer/resources/resource_ids.h"
 #include "installer/start_up.h"
 #include "platform/dialogs.h"
@@ -342,6 +343,7 @@ void TfrmMain::butDirSelClick() {
 
 bool TfrmMain::FormCreate() {
   bool ready = true;
+  state_.binding = OwnBinding();
   Guarded([&] { ready = StartUp(state_, *this, SystemTemplateFolders()) == StartUpResult::Ready; });
   return ready;
 }

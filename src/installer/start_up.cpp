@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "installer/payload.h"
 #include "pack/archive.h"
 #include "pack/checksums.h"
 #include "pack/named_item.h"
@@ -17,14 +18,14 @@ std::string ArchiveBaseName(const std::string& archivePath) {
 }
 
 StartUpResult StartUp(InstallerState& state, MainWindowView& view, const TemplateFolders& folders) {
-  std::vector<std::string> dataFiles;
-  ListFiles(folders.program, "*.dat", dataFiles);
-  if (dataFiles.empty()) {
-    ShowNotice(L"Не обнаружен файл с данными.");
+  // Other data files beside the one found are ignored.
+  state.archivePath = FindPayload(state.binding, folders.program, ProgramPath());
+  if (state.archivePath.empty()) {
+    ShowNotice(state.binding.kind == BindingKind::None
+                   ? L"Не обнаружен файл с данными."
+                   : L"Не обнаружен файл с данными этой установки. Получите новую копию установки.");
     return StartUpResult::NoDataFile;
   }
-  // Other data files beside the first are ignored.
-  state.archivePath = dataFiles.front();
   state.archiveBaseName = ArchiveBaseName(state.archivePath);
 
   // A data file that cannot be opened leaves the archive closed, and the
@@ -32,7 +33,7 @@ StartUpResult StartUp(InstallerState& state, MainWindowView& view, const Templat
   // program before anything is shown or written.
   StringList options;
   try {
-    OpenArchive(state.archivePath);
+    OpenPayload(state.binding, state.archivePath);
     options = LoadTextItem(kOptionsItem);
   } catch (const DamagedData& damaged) {
     CloseArchive();

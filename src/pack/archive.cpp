@@ -164,6 +164,12 @@ bool OpenArchiveFrom(const std::string& path, std::unique_ptr<ReadStream> stream
   return false;
 }
 
+std::optional<Sha256Digest> ReadIdentity(ReadStream& stream) {
+  TDatPack scratch;
+  if (ReadDirectory(stream, scratch) != DirectoryError::None) return std::nullopt;
+  return scratch.identity;
+}
+
 void CloseArchive() {
   ArchiveState.entries.clear();
   ArchiveState.stream.reset();

@@ -48,6 +48,9 @@ struct TDatPack {
   // With checksums: the SHA-256 of the checksum block and the directory,
   // which names this set of entries and contents.
   std::optional<Sha256Digest> identity;
+  // Whether named items missing from the archive are looked for on disk
+  // beside it; a bound installer takes nothing unchecked from there.
+  bool itemsFromDisk = true;
 };
 
 extern TDatPack ArchiveState;
@@ -60,6 +63,10 @@ bool OpenArchive(const std::string& path);
 // As OpenArchive, with the file's bytes already open as `stream`.
 bool OpenArchiveFrom(const std::string& path, std::unique_ptr<ReadStream> stream);
 void CloseArchive();
+// The identity of the data file in `stream`, read without opening it as
+// the archive and without a word to the user; none when it is no data
+// file, is damaged, or carries no checksums.
+std::optional<Sha256Digest> ReadIdentity(ReadStream& stream);
 
 // The entry at a 0-based position; fails for a position outside the list.
 const TData& EntryAt(int position);

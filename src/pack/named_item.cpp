@@ -43,7 +43,8 @@ void LoadNamedItem(MemoryStream& destination, std::string_view name) {
 
   if (const int position = FindEntry(relative); position != -1) {
     ExtractEntry(destination, position);
-  } else if (const std::string path = ResolveItemPath(relative, base); FileExistsAt(path)) {
+  } else if (const std::string path = ResolveItemPath(relative, base);
+             ArchiveState.itemsFromDisk && FileExistsAt(path)) {
     LoadFile(destination, path);
   } else {
     ShowNotice(L"Не найден файл \r\n" + Utf8ToWide(name));

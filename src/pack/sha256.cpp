@@ -1,6 +1,7 @@
 #include "pack/sha256.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "pack/sha256_compress.h"
@@ -57,20 +58,28 @@ namespace {
 constexpr uint32_t kInitialState[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                        0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
 
-// Decided once, before main: the processor does not change under a
-// running program.
-const sha256::Compress kBestCompress = [] {
-  const sha256::Compress extensions = sha256::ShaExtensionsCompress();
-  return extensions ? extensions : &sha256::CompressPortable;
-}();
+// Decided on first use, whenever that is (a hash may be made during
+// another file's static initialisation), and on any thread: threads that
+// race here all find the same answer.
+std::atomic<sha256::Compress> bestCompress{nullptr};
+
+sha256::Compress BestCompress() {
+  sha256::Compress best = bestCompress.load(std::memory_order_relaxed);
+  if (!best) {
+    const sha256::Compress extensions = sha256::ShaExtensionsCompress();
+    best = extensions ? extensions : &sha256::CompressPortable;
+    bestCompress.store(best, std::memory_order_relaxed);
+  }
+  return best;
+}
 
 }  // namespace
 
-Sha256::Sha256(Engine engine) : compress_(engine == Engine::Best ? kBestCompress : &sha256::CompressPortable) {
+Sha256::Sha256(Engine engine) : compress_(engine == Engine::Best ? BestCompress() : &sha256::CompressPortable) {
   std::memcpy(state_, kInitialState, sizeof state_);
 }
 
-bool Sha256::UsesShaExtensions() { return kBestCompress != &sha256::CompressPortable; }
+bool Sha256::UsesShaExtensions() { return BestCompress() != &sha256::CompressPortable; }
 
 void Sha256::Update(const void* bytes, size_t count) {
   auto* in = static_cast<const uint8_t*>(bytes);

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 class ReadStream {
  public:
@@ -17,4 +18,22 @@ class ReadStream {
 
   // Reads exactly `count` bytes or fails with "Stream read error".
   void ReadExact(void* buffer, size_t count);
+};
+
+// A part of another stream seen as a whole stream: the data file inside a
+// one-file installer.
+class SliceStream : public ReadStream {
+ public:
+  SliceStream(std::unique_ptr<ReadStream> whole, int64_t start, int64_t size);
+
+  int64_t Size() const override { return size_; }
+  int64_t Position() const override { return position_; }
+  void Seek(int64_t position) override { position_ = position; }
+  size_t Read(void* buffer, size_t count) override;
+
+ private:
+  std::unique_ptr<ReadStream> whole_;
+  int64_t start_;
+  int64_t size_;
+  int64_t position_ = 0;
 };

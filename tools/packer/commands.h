@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "pack/binding.h"
+
 struct CreateOptions {
   std::filesystem::path output;
   std::filesystem::path folder;
@@ -19,3 +21,10 @@ int CreateArchive(const CreateOptions& options);
 int ListArchive(const std::filesystem::path& archive, bool sha256);
 int ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& folder);
 int VerifyArchive(const std::filesystem::path& archive);
+// Whether the data file is one the installer would install as packed;
+// says why not on standard error, as `command`.
+bool ArchiveIsSound(const std::filesystem::path& archive, const char* command);
+// A copy of the built Setup.exe bound to the data file (BindingKind::Bound)
+// or carrying it (BindingKind::Inside).
+int BindSetup(const std::filesystem::path& setup, const std::filesystem::path& data,
+              const std::filesystem::path& output, BindingKind kind);

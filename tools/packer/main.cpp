@@ -16,6 +16,8 @@ constexpr char kSummary[] =
     "       packer list X.dat [--sha256]\n"
     "       packer extract X.dat DIR\n"
     "       packer verify X.dat\n"
+    "       packer bind SETUP.exe X.dat OUT.exe\n"
+    "       packer join SETUP.exe X.dat OUT.exe\n"
     "       packer help [COMMAND]\n"
     "       packer --version\n";
 
@@ -26,6 +28,8 @@ constexpr char kOverview[] =
     "  list     print name, size, offset and flag of every entry\n"
     "  extract  write every entry below DIR, checking it\n"
     "  verify   check that the installer would install every entry as packed\n"
+    "  bind     a copy of Setup.exe that installs X.dat and no other data file\n"
+    "  join     a copy of Setup.exe that carries X.dat inside: one file to ship\n"
     "\n"
     "Names and the options item are stored in code page 1251, which is what\n"
     "Setup.exe reads on every system. Data files carry the SHA-256 of every\n"
@@ -75,6 +79,20 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "usage: packer verify X.dat\n\nChecks that the installer can read the data file and would install every\n"
      "entry, and that every content matches its checksum; names the first that\n"
      "does not. Prints the file's identity.\n"},
+    {"bind",
+     "usage: packer bind SETUP.exe X.dat OUT.exe\n\nWrites OUT.exe, a copy of the built SETUP.exe that installs X.dat "
+     "and no\n"
+     "other data file: it looks among the data files beside it for the one\n"
+     "with X.dat's identity, refuses to start without it, and takes its options\n"
+     "from it alone. Ship OUT.exe beside X.dat. X.dat must carry checksums and\n"
+     "verify; sign OUT.exe afterwards, so that the signature vouches for X.dat.\n"},
+    {"join",
+     "usage: packer join SETUP.exe X.dat OUT.exe\n\nWrites OUT.exe, a copy of the built SETUP.exe that carries X.dat "
+     "after its\n"
+     "sections and installs it, ignoring data files beside it: one file to\n"
+     "ship. X.dat must carry checksums and verify, and the two together stay\n"
+     "below 2 GiB, the data file format's limit. Sign OUT.exe afterwards: the\n"
+     "signature then covers X.dat.\n"},
 };
 
 int UsageError() {
@@ -135,6 +153,10 @@ int RunPacker(const std::vector<std::string>& args) {
   if (command == "list" && args.size() == 2) return ListArchive(PathArgument(args[1]), false);
   if (command == "list" && args.size() == 3 && args[2] == "--sha256") return ListArchive(PathArgument(args[1]), true);
   if (command == "verify" && args.size() == 2) return VerifyArchive(PathArgument(args[1]));
+  if ((command == "bind" || command == "join") && args.size() == 4) {
+    return BindSetup(PathArgument(args[1]), PathArgument(args[2]), PathArgument(args[3]),
+                     command == "join" ? BindingKind::Inside : BindingKind::Bound);
+  }
   if (command == "extract" && args.size() == 3) return ExtractArchive(PathArgument(args[1]), PathArgument(args[2]));
   return UsageError();
 }

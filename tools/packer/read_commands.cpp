@@ -101,19 +101,20 @@ int ListArchive(const fs::path& archive, bool sha256) {
   return 0;
 }
 
-int VerifyArchive(const fs::path& archive) {
-  if (!Open(archive, "verify")) return 1;
+bool ArchiveIsSound(const fs::path& archive, const char* command) {
+  if (!Open(archive, command)) return false;
   const int unsafe = FirstUnsafeEntry();
   if (unsafe >= 0) {
-    std::cerr << "verify: the installer would refuse the name " << EntryAt(unsafe).name << "\n";
-    CloseArchive();
-    return 1;
+    std::cerr << command << ": the installer would refuse the name " << EntryAt(unsafe).name << "\n";
   }
+  const bool sound = unsafe < 0 && CheckContents(archive, command);
+  CloseArchive();
+  return sound;
+}
+
+int VerifyArchive(const fs::path& archive) {
+  if (!ArchiveIsSound(archive, "verify") || !Open(archive, "verify")) return 1;
   const bool checked = !ArchiveState.checksums.empty();
-  if (!CheckContents(archive, "verify")) {
-    CloseArchive();
-    return 1;
-  }
   std::cout << Printable(archive) << ": " << ArchiveState.count << " entries, OK"
             << (checked ? ", every content matches its checksum" : ", no checksums to check") << "\n"
             << "identity: " << Identity() << "\n";

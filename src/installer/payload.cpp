@@ -1,0 +1,51 @@
+#include "installer/payload.h"
+
+#include <vector>
+
+#include "pack/archive.h"
+#include "pack/checksums.h"
+#include "platform/failure.h"
+#include "platform/file_stream.h"
+#include "platform/files.h"
+#include "platform/path_strings.h"
+
+namespace {
+
+// The identity of a data file, read without a word to the user: files that
+// are no data files may lie beside a bound installer too.
+std::optional<Sha256Digest> QuietIdentity(const std::string& path) {
+  try {
+    return ReadIdentity(*OpenFileForReading(path, FileSharing::ReadWrite));
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::string FindPayload(const Binding& binding, const std::string& folder, const std::string& programPath) {
+  if (binding.kind == BindingKind::Inside) return programPath;
+  std::vector<std::string> dataFiles;
+  ListFiles(folder, "*.dat", dataFiles);
+  if (binding.kind == BindingKind::None) return dataFiles.empty() ? "" : dataFiles.front();
+  for (const std::string& path : dataFiles) {
+    if (QuietIdentity(path) == binding.identity) return path;
+  }
+  return "";
+}
+
+bool OpenPayload(const Binding& binding, const std::string& path) {
+  ArchiveState.itemsFromDisk = binding.kind == BindingKind::None;
+  bool opened;
+  if (binding.kind == BindingKind::Inside) {
+    opened = OpenArchiveFrom(path, std::make_unique<SliceStream>(OpenFileForReading(path, FileSharing::ReadWrite),
+                                                                 binding.payloadOffset, binding.payloadSize));
+  } else {
+    opened = OpenArchive(path);
+  }
+  if (binding.kind != BindingKind::None && !(opened && ArchiveState.identity == binding.identity)) {
+    CloseArchive();
+    throw DamagedData(FileNamePart(path));
+  }
+  return opened;
+}

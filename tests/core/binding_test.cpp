@@ -1,0 +1,130 @@
+#include "pack/binding.h"
+
+#include <gtest/gtest.h>
+
+#include "pack/archive.h"
+#include "pack/archive_writer.h"
+#include "pack/format.h"
+#include "pack/memory_stream.h"
+
+namespace {
+
+void Put32(std::string& bytes, size_t at, uint32_t value) {
+  format::WriteLittleEndian(value, reinterpret_cast<unsigned char*>(bytes.data()) + at);
+}
+
+// The least of a 64-bit Windows program that binding reads: the headers
+// and one section, ".setupid", that holds a binding block as built.
+std::string MinimalProgram() {
+  std::string file(0x400, '\0');
+  file[0] = 'M', file[1] = 'Z';
+  Put32(file, 0x3C, 0x40);
+  file.replace(0x40, 4, std::string("PE\0\0", 4));
+  file[0x46] = 1;       // one section
+  file[0x54] = '\xF0';  // the optional header's size: PE32+ with 16 directories
+  file[0x58] = 0x0B, file[0x59] = 0x02;
+  const size_t section = 0x58 + 0xF0;
+  file.replace(section, 8, ".setupid");
+  Put32(file, section + 16, 0x200);  // raw size
+  Put32(file, section + 20, 0x200);  // raw offset
+  binding::Write(Binding{}, reinterpret_cast<unsigned char*>(file.data()) + 0x200);
+  return file;
+}
+
+Binding BindingOf(const std::string& program) {
+  Binding found;
+  EXPECT_TRUE(binding::Parse(reinterpret_cast<const unsigned char*>(program.data()) + 0x200, found));
+  return found;
+}
+
+std::string FailureOf(std::string program, const std::string& data, BindingKind kind = BindingKind::Bound) {
+  MemoryStream stream(data);
+  try {
+    BoundProgram(std::move(program), stream, kind);
+  } catch (const BindError& error) {
+    return error.what();
+  }
+  return "bound";
+}
+
+const std::string kData = BuildArchive({{"options.setup.txt", "name=Demo"}, {"a.txt", "A"}}, Checksums::Yes);
+
+}  // namespace
+
+TEST(Binding, BoundNamesTheDataFileByItsIdentity) {
+  MemoryStream data(kData);
+  const std::string bound = BoundProgram(MinimalProgram(), data, BindingKind::Bound);
+  EXPECT_EQ(bound.size(), MinimalProgram().size());
+  const Binding binding = BindingOf(bound);
+  EXPECT_EQ(binding.kind, BindingKind::Bound);
+  MemoryStream again(kData);
+  EXPECT_EQ(binding.identity, ReadIdentity(again));
+}
+
+TEST(Binding, InsideCarriesTheDataFileAfterTheSections) {
+  std::string program = MinimalProgram();
+  program.resize(0x3FB);  // the next 8-byte boundary is 0x400
+  Put32(program, 0x58 + 0xF0 + 16, 0x1FB);
+  MemoryStream data(kData);
+  const std::string joined = BoundProgram(program, data, BindingKind::Inside) + kData;
+  const Binding binding = BindingOf(joined);
+  EXPECT_EQ(binding.kind, BindingKind::Inside);
+  EXPECT_EQ(binding.payloadOffset, 0x400);
+  EXPECT_EQ(binding.payloadSize, static_cast<int64_t>(kData.size()));
+  // The installer reads it as a data file of its own.
+  ASSERT_TRUE(
+      OpenArchiveFrom("C:\\Setup.exe", std::make_unique<SliceStream>(std::make_unique<MemoryStream>(joined),
+                                                                     binding.payloadOffset, binding.payloadSize)));
+  EXPECT_EQ(ArchiveState.identity, binding.identity);
+  EXPECT_EQ(ArchiveState.count, 2);
+  CloseArchive();
+}
+
+TEST(Binding, RefusesWhatItCannotVouchFor) {
+  std::string signedProgram = MinimalProgram();
+  Put32(signedProgram, 0x58 + 112 + 4 * 8 + 4, 0x800);  // a certificate table
+  MemoryStream data(kData);
+  const std::string bound = BoundProgram(MinimalProgram(), data, BindingKind::Bound);
+  std::string unmarked = MinimalProgram();
+  unmarked[0x200] = 'X';
+  std::string renamed = MinimalProgram();
+  renamed[0x58 + 0xF0 + 1] = 'X';
+  struct Case {
+    const char* what;
+    std::string program;
+    std::string data;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"no program", "MZ but nothing more", kData, "not a Windows program"},
+      {"no block section", renamed, kData, "not a Setup.exe: it has no section .setupid"},
+      {"no marker", unmarked, kData, "not a Setup.exe: its binding block has no marker"},
+      {"bound already", bound, kData, "this Setup.exe is bound already"},
+      {"signed", signedProgram, kData, "this Setup.exe is signed: bind it first, then sign it"},
+      {"data after the sections", MinimalProgram() + "x", kData, "this Setup.exe carries data after its sections"},
+      {"no checksums", MinimalProgram(), BuildArchive({{"a.txt", "A"}}),
+       "the data file carries no checksums, or is not a data file"},
+      {"no data file", MinimalProgram(), "not a data file",
+       "the data file carries no checksums, or is not a data file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(FailureOf(c.program, c.data), c.error);
+  }
+}
+
+// The data file format's offsets are signed 32-bit: the one file that
+// carries a data file stays below 2 GiB.
+TEST(Binding, InsideStaysBelowTwoGibibytes) {
+  class HugeStream : public MemoryStream {
+   public:
+    int64_t Size() const override { return int64_t{1} << 31; }
+  };
+  HugeStream huge;
+  try {
+    BoundProgram(MinimalProgram(), huge, BindingKind::Inside);
+    ADD_FAILURE() << "bound";
+  } catch (const BindError& error) {
+    EXPECT_STREQ(error.what(), "the installer would reach 2 GiB, the data file format's limit");
+  }
+}

@@ -1,0 +1,107 @@
+// Installers bound to their payload: a Setup.exe that installs only the
+// data file it was bound to, and one that carries it inside.
+#include "installation.h"
+#include "pack/binding.h"
+#include "pack/memory_stream.h"
+#include "platform/files.h"
+#include "support/damaged_archive.h"
+
+namespace {
+
+class BoundInstaller : public Installation {
+ protected:
+  std::vector<MemoryEntry> Vendor() const {
+    return {{"a.txt", "vendor"},
+            {"marker.exe", TempFolder::ReadFile(g_markerExe)},
+            {"options.setup.txt", "name=Vendor\r\nrun=marker.exe"}};
+  }
+  std::string VendorData() const { return BuildArchive(Vendor(), Checksums::Yes); }
+  std::string ForeignData() const {
+    return BuildArchive({{"a.txt", "foreign"}, {"options.setup.txt", "name=Foreign"}}, Checksums::Yes);
+  }
+
+  // The copy of Setup.exe bound to `data`, or carrying it.
+  void Bind(const std::string& data, BindingKind kind) {
+    MemoryStream stream(data);
+    std::string program = BoundProgram(TempFolder::ReadFile(g_setupExe), stream, kind);
+    if (kind == BindingKind::Inside) program += data;
+    folder.Write("Setup.exe", program);
+  }
+
+  // Starts the program, which must refuse to start, with this notice.
+  void ExpectRefusal(const std::wstring& text) {
+    Launch();
+    const DialogInfo notice = Answer(*setup);
+    EXPECT_EQ(notice.caption, L"Setup");
+    EXPECT_EQ(notice.text, text);
+    EXPECT_EQ(setup->WaitForExit(), 1u);
+  }
+};
+
+const std::wstring kNotItsData = L"Не обнаружен файл с данными этой установки. Получите новую копию установки.";
+
+}  // namespace
+
+// Another data file beside it, sorting first as in a Downloads folder, is
+// passed over; the options on disk beside it are not taken.
+TEST_F(BoundInstaller, InstallsTheDataFileItIsBoundTo) {
+  Bind(VendorData(), BindingKind::Bound);
+  folder.Write("vendor.dat", VendorData());
+  folder.Write("aaa.dat", ForeignData());
+  HWND window = StartOnDataFile(Target());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(WindowText(window), L"Vendor");
+  Click(controls[kInstall]);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
+  EXPECT_EQ(target.Read("app\\a.txt"), "vendor");
+}
+
+TEST_F(BoundInstaller, InstallsNothingButItsOwnDataFile) {
+  Bind(VendorData(), BindingKind::Bound);
+  struct Case {
+    const char* what;
+    std::string inPlace;
+  };
+  const Case cases[] = {
+      {"a foreign data file in its place", ForeignData()},
+      {"its entries without checksums", BuildArchive(Vendor())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.Write("vendor.dat", c.inPlace);
+    ExpectRefusal(kNotItsData);
+  }
+  EXPECT_FALSE(target.Exists("app"));
+}
+
+// Alone in its folder, it installs what it carries and starts the run
+// command from it.
+TEST_F(BoundInstaller, OneFileInstallsWhatItCarries) {
+  Bind(VendorData(), BindingKind::Inside);
+  DeleteFileW(Utf8ToWide(folder.Path() + "options.setup.txt").c_str());
+  folder.Write("aaa.dat", ForeignData());  // data files beside it are ignored
+  HWND window = StartOnDataFile(Target(), false, true);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(WindowText(window), L"Vendor");
+  Click(controls[kInstall]);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
+  EXPECT_EQ(target.Read("app\\a.txt"), "vendor");
+  EXPECT_FALSE(WaitForMarker(Target()).empty());
+}
+
+// One changed byte in what it carries: in a content, the run stops there;
+// in the directory, it does not start.
+TEST_F(BoundInstaller, OneFileWithAChangedByteInstallsNothingWrong) {
+  Bind(DamagedArchive(Vendor(), "a.txt"), BindingKind::Inside);
+  ASSERT_NE(StartOnDataFile(Target()), nullptr);
+  Click(controls[kInstall]);
+  EXPECT_EQ(Answer(*setup).text, Utf8ToWide(DamagedText("a.txt")));
+  EXPECT_FALSE(target.Exists("app\\a.txt"));
+  ExpectStoppedRun();
+
+  Bind(VendorData(), BindingKind::Inside);
+  std::string program = TempFolder::ReadFile(Program());
+  program[program.size() - 5] ^= 1;  // in the directory's last entry
+  folder.Write("Setup.exe", program);
+  ExpectRefusal(Utf8ToWide(DamagedText("Setup.exe")));
+}
