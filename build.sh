@@ -45,15 +45,20 @@ build() {
 
 dist_usage() {
   cat <<'USAGE'
-usage: ./build.sh dist SOURCE_FOLDER [--out DIR] [--sign CERT KEY | --sign-pkcs12 FILE PASSWORD_FILE]
+usage: ./build.sh dist SOURCE_FOLDER [--out DIR] [--one-file] [--sign CERT KEY | --sign-pkcs12 FILE PASSWORD_FILE]
                        [--timestamp URL] [--exclude PATTERN]... [--scramble PATTERN]... [--lowercase]
                        [-DSETUP_...=VALUE]...
 
 Builds Setup.exe with the branding given by the -D options (README:
 "Branding"), packs SOURCE_FOLDER into NAME.dat (NAME from the name= line of
-its options.setup.txt, else the folder's name) and puts both into
+its options.setup.txt, else the folder's name), binds Setup.exe to it
+(packer bind: it installs that data file and no other) and puts both into
 DIR/NAME (DIR defaults to build/dist), then zips that folder into
 DIR/NAME.zip. --exclude, --scramble and --lowercase go to the packer.
+
+--one-file                        ship one Setup.exe that carries the data
+                                  file inside (packer join), so that its
+                                  signature covers the payload too
 
 --sign CERT KEY                   Authenticode-sign Setup.exe with a PEM
                                   certificate and its key (osslsigncode)
@@ -78,11 +83,12 @@ options_name() {
 }
 
 dist() {
-  local source="" out=build/dist timestamp="" sign=() verify_ca="" cmake_args=() packer_args=()
+  local source="" out=build/dist timestamp="" sign=() verify_ca="" cmake_args=() packer_args=() one_file=""
   while [ $# -gt 0 ]; do
     case $1 in
       -h|--help) dist_usage; return 0 ;;
       --out) out=$2; shift 2 ;;
+      --one-file) one_file=1; shift ;;
       --sign) sign=(-certs "$2" -key "$3"); verify_ca=$2; shift 3 ;;
       --sign-pkcs12) sign=(-pkcs12 "$2" -readpass "$3"); verify_ca=pkcs12:$2:$3; shift 3 ;;
       --timestamp) timestamp=$2; shift 2 ;;
@@ -107,11 +113,19 @@ dist() {
   local name
   name=$(options_name "$source")
   [ -n "$name" ] || name=$(basename "$(cd "$source" && pwd)")
-  local folder=$out/$name
+  local folder=$out/$name packer=build/native/tools/packer/packer
   rm -rf "$folder" "$out/$name.zip"
   mkdir -p "$folder"
-  build/native/tools/packer/packer create "$folder/$name.dat" "$source" "${packer_args[@]}"
-  cp "$tree/src/installer/$exe" "$folder/$exe"
+  # The signature that follows covers the payload: its identity, or the
+  # whole of it, goes into Setup.exe first.
+  if [ -n "$one_file" ]; then
+    "$packer" create "$out/.$name.dat" "$source" "${packer_args[@]}"
+    "$packer" join "$tree/src/installer/$exe" "$out/.$name.dat" "$folder/$exe" || { rm -f "$out/.$name.dat"; return 1; }
+    rm -f "$out/.$name.dat"
+  else
+    "$packer" create "$folder/$name.dat" "$source" "${packer_args[@]}"
+    "$packer" bind "$tree/src/installer/$exe" "$folder/$name.dat" "$folder/$exe"
+  fi
 
   if [ ${#sign[@]} -gt 0 ]; then
     local ts=()
@@ -131,7 +145,11 @@ dist() {
   fi
 
   (cd "$out" && zip -q -X -r "$name.zip" "$name")
-  echo "== ready to ship: $folder ($exe and $name.dat) and $out/$name.zip"
+  if [ -n "$one_file" ]; then
+    echo "== ready to ship: $folder ($exe, carrying its data) and $out/$name.zip"
+  else
+    echo "== ready to ship: $folder ($exe and $name.dat) and $out/$name.zip"
+  fi
 }
 
 case "${1:-}" in

@@ -83,5 +83,25 @@ touch "$work/signals/go"
 check "the unpacked zip installs" grep -q '^exit_code=0' <(tr -d '\r' < "$work/driver.out")
 check "the installed files are the payload" diff -r examples/demo "$work/installed"
 
+# One file: the data inside Setup.exe, covered by its signature.
+./build.sh dist "$source" --one-file --out "$work/one" --sign "$work/cert.pem" "$work/key.pem" \
+  -DSETUP_OUTPUT_NAME="Demo Setup" > "$work/dist-one.out"
+check "one file: the folder holds the installer alone" diff <(ls "$work/one/Demo") <(echo 'Demo Setup.exe')
+check "one file: the zip holds that folder" \
+  diff <(unzip -Z1 "$work/one/Demo.zip" | sort) <(printf '%s\n' Demo/ 'Demo/Demo Setup.exe')
+check "one file: the signature verifies" signature_verifies "$work/one/Demo/Demo Setup.exe"
+cp "$work/one/Demo/Demo Setup.exe" "$work/one-tampered.exe"
+# A byte of the payload, which starts after the built program's sections.
+built=$(stat -c %s "build/dist-windows/src/installer/Demo Setup.exe")
+printf 'X' | dd of="$work/one-tampered.exe" bs=1 seek=$(((built + 7) / 8 * 8 + 20)) conv=notrunc 2>/dev/null
+check "one file: a changed byte in the payload breaks the signature" fails signature_verifies "$work/one-tampered.exe"
+mkdir "$work/alone" "$work/signals-one"
+touch "$work/signals-one/go"
+(cd "$work/alone" && unzip -q "$work/one/Demo.zip")
+"$wine_run" "$repo/build/windows/bench/bench_driver.exe" install "$(winpath "$work/alone/Demo/Demo Setup.exe")" \
+  "$(winpath "$work/installed-one")" "$(winpath "$work/signals-one")" > "$work/driver.out" 2>&1 || true
+check "one file: alone in its folder, it installs" grep -q '^exit_code=0' <(tr -d '\r' < "$work/driver.out")
+check "one file: the installed files are the payload" diff -r examples/demo "$work/installed-one"
+
 echo "$failures failed"
 [ "$failures" = 0 ]
