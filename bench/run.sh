@@ -55,6 +55,16 @@ for c in "${cases[@]}"; do
     fi
   done
 done
+# The one-file installer of big: Setup.exe carrying its data file, which
+# holds its options too (it reads none from disk). Its folder keeps that
+# data file as well, which it ignores, so that both forms are prepared
+# alike.
+one=$scratch/dist-big-one
+rm -rf "$one" && mkdir -p "$one/payload"
+cp -al "$scratch/payloads/big/." "$one/payload/"
+printf 'name=Bench\r\n' > "$one/payload/options.setup.txt"
+"$packer" create "$one/big.dat" "$one/payload" >/dev/null
+"$packer" join "$setup" "$one/big.dat" "$one/Setup.exe" >/dev/null
 
 # -- the peer: a stored 64-bit NSIS installer of each payload, made once -----
 for p in big mixed small; do
@@ -147,7 +157,7 @@ run_alone() {
 run_ours() {  # run_ours [-plain]: on the data file with checksums, or without
   # Press to exit, start-up, idle and peak memory.
   local variant=${1:-} target=$scratch/targets/ours-$c
-  local dist=$scratch/dist-$c$variant suffix=${1:+_plain}
+  local dist=$scratch/dist-$c$variant suffix=${variant/-/_}
   signals=$scratch/signals; rm -rf "$signals"; mkdir -p "$signals"
   prepare "$dist/Setup.exe" "$dist/$c.dat"
   "$wine_run" "$driver" install "$dist/Setup.exe" "$target" "$signals" > "$scratch/driver.out" 2>&1 &
@@ -172,9 +182,11 @@ run_ours() {  # run_ours [-plain]: on the data file with checksums, or without
   record "$c" "ours_total$suffix" "$(echo "$startup / 1000 + $ours" | bc -l)"
   record "$c" "idle_kib$suffix" "$idle"
   record "$c" "peak_kib$suffix" "$peak"
+  [ "$variant" != -one ] || rm -f "$target/options.setup.txt"
   check_and_delete "identical$suffix" "$target"
 }
 run_ours_plain() { run_ours -plain; }
+run_ours_one() { [ "$c" != big ] || run_ours -one; }
 
 run_peer() {  # from start to exit, silently into the same kind of target
   [[ $c != *-scrambled ]] || return 0
@@ -208,8 +220,8 @@ run_cp() {  # cp -r of the same payload into the same kind of target
 for r in $(seq "$runs"); do
   # Whoever runs first in a round meets a different machine: the order
   # turns round every round.
-  order=(ours ours_plain peer peer_crc floor cp)
-  [ $((r % 2)) = 1 ] || order=(cp floor peer_crc peer ours_plain ours)
+  order=(ours ours_plain ours_one peer peer_crc floor cp)
+  [ $((r % 2)) = 1 ] || order=(cp floor peer_crc peer ours_one ours_plain ours)
   for c in "${cases[@]}"; do
     for program in "${order[@]}"; do "run_$program"; done
   done
@@ -262,9 +274,19 @@ row payload floor_s ours/floor
 for c in $floor_cases; do
   row "$c" "$(values "$c" floor | range)" "$(paired "$c" ours_total floor)"
 done
+echo
+echo "One file against two (big): start-up and memory, median [min-max] of $runs rounds"
+row form startup_ms peak_MiB +idle_MiB
+for suffix in "" _one; do
+  row "${suffix:-_two}" "$(values big "startup_ms$suffix" | range)" \
+    "$(values big "peak_kib$suffix" | awk '{print $1 / 1024}' | range)" \
+    "$(paste <(values big "peak_kib$suffix") <(values big "idle_kib$suffix") | awk '{print ($1 - $2) / 1024}' | range)"
+done
+row "one-two" "$(paste <(values big startup_ms_one) <(values big startup_ms) | awk '{print $1 - $2}' | range)" \
+  "(startup_ms, paired by round)"
 echo "peer and floor trees identical to the payloads: $(grep -c '_identical 1$' "$results") of 8"
 echo "Wine start-up floor (empty program): ${floor} ms, spread $(spread floor startup_ms)"
-echo "installed trees identical to the payloads: $(grep -c ' identical\(_plain\)\? 1$' "$results") of $((2 * ${#cases[@]}))"
+echo "installed trees identical to the payloads: $(grep -c ' identical\(_plain\|_one\)\? 1$' "$results") of $((2 * ${#cases[@]} + 1))"
 echo "Setup.exe: $(stat -c %s "$setup") bytes"
 echo "SHA-256 of 512 MiB: natively $("$repo/build/native/bench/hash_speed"), under Wine $("$wine_run" "$repo/build/windows/bench/hash_speed.exe" | tr -d '\r')"
 echo
