@@ -43,9 +43,9 @@ std::string ContentOf(int position) {
 
 // A large entry is checked on another thread while it is written here,
 // and committed only once the check has passed.
-void CopyEntry(int position, const std::string& destination, MainWindowView& view) {
+void CopyEntry(int position, const std::string& destination, BackgroundCheck& check, MainWindowView& view) {
   ReplacingFileWriter file(destination);
-  BackgroundCheck check{EntryCheck(position)};
+  check.Begin(EntryCheck(position));
   EntryReader reader(position);
   for (;;) {
     std::string& piece = check.NextBuffer();
@@ -92,6 +92,7 @@ void InstallTo(const InstallerState& state, const std::string& folder, MainWindo
   // Small entries are written by the workers, large ones here, in pieces,
   // once everything before them is in place.
   EntryWriters writers(kWriterThreads, [&](int committed) { view.SetProgressPosition(committed); });
+  BackgroundCheck largeEntryCheck;
   const auto pump = [&] { view.ProcessMessages(); };
   std::string folderMade;
   for (int i = 0; i < ArchiveState.count; ++i) {
@@ -106,7 +107,7 @@ void InstallTo(const InstallerState& state, const std::string& folder, MainWindo
       if (static_cast<size_t>(EntryAt(i).size) <= kCopyChunkSize) {
         writers.Add(destination, ContentOf(i), EntryCheck(i), pump);
       } else {
-        writers.WriteHere([&] { CopyEntry(i, destination, view); }, pump);
+        writers.WriteHere([&] { CopyEntry(i, destination, largeEntryCheck, view); }, pump);
       }
       view.ProcessMessages();
     } catch (...) {

@@ -130,3 +130,25 @@ TEST_F(StartUpTest, ADamagedDataFileEndsTheProgram) {
   EXPECT_EQ(Run(), StartUpResult::Ready);
   EXPECT_EQ(view.caption, "Demo");
 }
+
+// A bound installer takes the data file it is bound to, wherever it stands
+// in the listing, and nothing from disk beside it: not even options its
+// data file lacks.
+TEST_F(StartUpTest, ABoundInstallerTakesOnlyItsOwnDataFile) {
+  const std::string own = BuildArchive({{"demo.exe", "MZ"}}, Checksums::Yes);
+  program.Write("aaa.dat", BuildArchive({{"options.setup.txt", "name=Foreign"}}, Checksums::Yes));
+  program.Write("own.dat", own);
+  program.Write("options.setup.txt", "name=From disk");
+  MemoryStream stream(own);
+  state.binding = {BindingKind::Bound, *ReadIdentity(stream)};
+  EXPECT_EQ(Run(), StartUpResult::Ready);
+  EXPECT_EQ(state.archivePath, program.Path() + "own.dat");
+  EXPECT_EQ(dialogs.shown, Notices({L"Не найден файл \r\noptions.setup.txt"}));
+  EXPECT_EQ(view.caption, "own");
+
+  // Without it, nothing starts.
+  dialogs.shown.clear();
+  program.Write("own.dat", BuildArchive({{"demo.exe", "MZ"}}));  // the same entries, without checksums
+  EXPECT_EQ(Run(), StartUpResult::NoDataFile);
+  EXPECT_EQ(dialogs.shown, Notices({L"Не обнаружен файл с данными этой установки. Получите новую копию установки."}));
+}
