@@ -56,15 +56,15 @@ for c in "${cases[@]}"; do
   done
 done
 # The one-file installer of big: Setup.exe carrying its data file, which
-# holds its options too (it reads none from disk). Its folder keeps that
-# data file as well, which it ignores, so that both forms are prepared
-# alike.
+# holds its options too (it reads none from disk). Both forms then read
+# the same bytes before their runs.
 one=$scratch/dist-big-one
 rm -rf "$one" && mkdir -p "$one/payload"
 cp -al "$scratch/payloads/big/." "$one/payload/"
 printf 'name=Bench\r\n' > "$one/payload/options.setup.txt"
 "$packer" create "$one/big.dat" "$one/payload" >/dev/null
 "$packer" join "$setup" "$one/big.dat" "$one/Setup.exe" >/dev/null
+rm -rf "$one/big.dat" "$one/payload"
 
 # -- the peer: a stored 64-bit NSIS installer of each payload, made once -----
 for p in big mixed small; do
@@ -125,6 +125,7 @@ status_kib() {  # status_kib PID FIELD
 prepare() {
   local input
   for input in "$@"; do
+    [ -e "$input" ] || continue
     find "$input" -type f -exec cat {} + > /dev/null
   done
   sync

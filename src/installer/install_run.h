@@ -15,10 +15,11 @@
 void InstallClicked(const InstallerState& state, MainWindowView& view, InstallerShell& shell);
 
 // Copies the data file's entries below `folder`. Failures of the runtime
-// ("Cannot create file %s", "Stream write error", "Stream read error") pass
-// to the caller with the window left as it is: controls disabled, no
-// post-actions. So does a run that refuses the data file or one of its
-// names, after telling the user.
+// ("Cannot create file %s", "Stream write error", "Stream read error") and
+// content that differs from its checksum (DamagedData) pass to the caller
+// with the window left as it is: controls disabled, no post-actions, and
+// nothing of the failing entry or after it on disk. So does a run that
+// refuses the data file or one of its names, after telling the user.
 void InstallTo(const InstallerState& state, const std::string& folder, MainWindowView& view, InstallerShell& shell);
 
 // Entries are read in pieces of this size, the window kept responsive in
