@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "pack/sha256.h"
+#include "platform/failure.h"
 #include "platform/stream.h"
 
 enum class BindingKind : uint32_t { None = 0, Bound = 1, Inside = 2 };
@@ -41,13 +42,9 @@ void Write(const Binding& binding, unsigned char* block);
 
 }  // namespace binding
 
-class BindError : public std::exception {
+class BindError : public Failure {
  public:
-  explicit BindError(std::string text) : text_(std::move(text)) {}
-  const char* what() const noexcept override { return text_.c_str(); }
-
- private:
-  std::string text_;
+  using Failure::Failure;
 };
 
 // A copy of the program `setup` (the bytes of a built, unsigned Setup.exe)
