@@ -35,7 +35,6 @@ std::string FindPayload(const Binding& binding, const std::string& folder, const
 }
 
 bool OpenPayload(const Binding& binding, const std::string& path) {
-  ArchiveState.itemsFromDisk = binding.kind == BindingKind::None;
   bool opened;
   if (binding.kind == BindingKind::Inside) {
     opened = OpenArchiveFrom(path, std::make_unique<SliceStream>(OpenFileForReading(path, FileSharing::ReadWrite),
@@ -47,5 +46,6 @@ bool OpenPayload(const Binding& binding, const std::string& path) {
     CloseArchive();
     throw DamagedData(FileNamePart(path));
   }
+  ArchiveState.itemsFromDisk = binding.kind == BindingKind::None;
   return opened;
 }

@@ -177,6 +177,7 @@ void CloseArchive() {
   ArchiveState.archivePath.clear();
   ArchiveState.checksums.clear();
   ArchiveState.identity.reset();
+  ArchiveState.itemsFromDisk = true;
 }
 
 const TData& EntryAt(int position) {

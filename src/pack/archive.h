@@ -49,7 +49,8 @@ struct TDatPack {
   // which names this set of entries and contents.
   std::optional<Sha256Digest> identity;
   // Whether named items missing from the archive are looked for on disk
-  // beside it; a bound installer takes nothing unchecked from there.
+  // beside it; a bound installer takes nothing unchecked from there. It
+  // says so while its archive is open; closing brings the default back.
   bool itemsFromDisk = true;
 };
 
