@@ -41,18 +41,25 @@ std::string ContentOf(int position) {
   return content;
 }
 
+// The window handles its messages once per this many pieces of a large
+// entry, about every millisecond: each look costs a round trip to the
+// system (under Wine, to its server), which the checking thread would
+// otherwise share its processor with. 512 MiB with checksums installed in
+// 0.44 s instead of 0.51 s.
+constexpr int kPiecesPerMessageLook = 4;
+
 // A large entry is checked on another thread while it is written here,
 // and committed only once the check has passed.
 void CopyEntry(int position, const std::string& destination, BackgroundCheck& check, MainWindowView& view) {
   ReplacingFileWriter file(destination);
   check.Begin(EntryCheck(position));
   EntryReader reader(position);
-  for (;;) {
-    std::string& piece = check.NextBuffer();
-    if (!reader.Next(piece, kCopyChunkSize)) break;
+  for (int piece = 0;; ++piece) {
+    std::string& bytes = check.NextBuffer();
+    if (!reader.Next(bytes, kCopyChunkSize)) break;
     check.Filled();
-    file.Write(piece.data(), piece.size());
-    view.ProcessMessages();
+    file.Write(bytes.data(), bytes.size());
+    if (piece % kPiecesPerMessageLook == kPiecesPerMessageLook - 1) view.ProcessMessages();
   }
   check.Finish();
   file.Commit();
