@@ -8,6 +8,10 @@
 #   ./build.sh dist SOURCE_FOLDER [options]
 #                     a ready-to-ship folder and zip of SOURCE_FOLDER: see
 #                     ./build.sh dist --help
+#   ./build.sh package
+#                     the vendor's tools: build/package/setup-tools_VERSION_amd64.deb
+#                     (packer and stub, for Debian) and
+#                     build/package/setup-tools_VERSION_windows.zip
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -49,17 +53,18 @@ usage: ./build.sh dist SOURCE_FOLDER [--out DIR] [--one-file] [--sign CERT KEY |
                        [--timestamp URL] [--exclude PATTERN]... [--scramble PATTERN]... [--lowercase]
                        [-DSETUP_...=VALUE]...
 
-Builds Setup.exe with the branding given by the -D options (README:
-"Branding"), packs SOURCE_FOLDER into NAME.dat (NAME from the name= line of
-its options.setup.txt, else the folder's name), binds Setup.exe to it
-(packer bind: it installs that data file and no other) and puts both into
-DIR/NAME (DIR defaults to build/dist), then zips that folder into
-DIR/NAME.zip. --exclude, --scramble and --lowercase go to the packer.
+Builds the packer and the stub (an unbranded Setup.exe) and runs
+'packer dist' on them: it packs SOURCE_FOLDER into NAME.dat (NAME from the
+name= line of its options.setup.txt, else the folder's name), writes the
+branding given by the -D options (README: "Branding") into a copy of the
+stub, binds it to the data file (it installs that data file and no other)
+and puts both into DIR/NAME (DIR defaults to build/dist), then zips that
+folder into DIR/NAME.zip. The other options are packer dist's ('packer
+help dist'):
 
 --one-file                        ship one Setup.exe that carries the data
-                                  file inside (packer join), so that its
-                                  signature covers the payload too
-
+                                  file inside, so that its signature covers
+                                  the payload too
 --sign CERT KEY                   Authenticode-sign Setup.exe with a PEM
                                   certificate and its key (osslsigncode)
 --sign-pkcs12 FILE PASSWORD_FILE  the same with a PKCS#12 file whose
@@ -70,86 +75,83 @@ DIR/NAME.zip. --exclude, --scramble and --lowercase go to the packer.
 USAGE
 }
 
-# The display name that a folder's options give it, made fit for a file
-# name; empty when there is none. The options are UTF-8 or code page 1251.
-options_name() {
-  local options
-  options=$(find "$1" -maxdepth 1 -type f -iname options.setup.txt | head -n 1)
-  [ -n "$options" ] || return 0
-  local text
-  if iconv -f UTF-8 -t UTF-8 "$options" >/dev/null 2>&1; then text=$(cat "$options"); else text=$(iconv -f CP1251 -t UTF-8 "$options"); fi
-  printf '%s\n' "$text" | tr -d '\r' | sed -e '1s/^\xEF\xBB\xBF//' | grep -i -m 1 '^name=' | cut -d= -f2- |
-    sed -e 's/[<>:"/\\|?*[:cntrl:]]/_/g' -e 's/^[ .]*//' -e 's/[ .]*$//'
-}
-
+# -DSETUP_PRODUCT_NAME=X is packer dist's --product-name X, and so on.
 dist() {
-  local source="" out=build/dist timestamp="" sign=() verify_ca="" cmake_args=() packer_args=() one_file=""
+  local args=(--out build/dist)
+  [ $# -gt 0 ] || { dist_usage >&2; return 2; }
   while [ $# -gt 0 ]; do
     case $1 in
       -h|--help) dist_usage; return 0 ;;
-      --out) out=$2; shift 2 ;;
-      --one-file) one_file=1; shift ;;
-      --sign) sign=(-certs "$2" -key "$3"); verify_ca=$2; shift 3 ;;
-      --sign-pkcs12) sign=(-pkcs12 "$2" -readpass "$3"); verify_ca=pkcs12:$2:$3; shift 3 ;;
-      --timestamp) timestamp=$2; shift 2 ;;
-      --exclude|--scramble) packer_args+=("$1" "$2"); shift 2 ;;
-      --lowercase) packer_args+=("$1"); shift ;;
-      -D*) cmake_args+=("$1"); shift ;;
-      -*) dist_usage >&2; return 2 ;;
-      *) [ -z "$source" ] || { dist_usage >&2; return 2; }; source=$1; shift ;;
+      -DSETUP_*=*)
+        local key=${1#-DSETUP_}
+        key=${key%%=*}
+        args+=("--$(tr 'A-Z_' 'a-z-' <<<"$key")" "${1#*=}")
+        shift ;;
+      -D*) echo "dist: unknown branding variable: $1" >&2; dist_usage >&2; return 2 ;;
+      *) args+=("$1"); shift ;;
     esac
   done
-  [ -n "$source" ] && [ -d "$source" ] || { dist_usage >&2; return 2; }
 
   install_missing
-  build native
-  # The branded installer has a build of its own, apart from the tests'.
-  local tree=build/dist-windows
-  cmake --preset windows -B "$tree" --fresh -DSETUP_TESTS=OFF "${cmake_args[@]}" >/dev/null
-  cmake --build "$tree" --target Setup -j"$(nproc)"
-  local exe
-  exe=$(sed -n 's/^SETUP_OUTPUT_NAME:STRING=//p' "$tree/CMakeCache.txt").exe
+  cmake --preset native >/dev/null
+  cmake --build --preset native --target packer -j"$(nproc)"
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows --target Setup -j"$(nproc)"
+  build/native/tools/packer/packer dist "${args[@]}" --stub build/windows/src/installer/Setup.exe
+}
 
-  local name
-  name=$(options_name "$source")
-  [ -n "$name" ] || name=$(basename "$(cd "$source" && pwd)")
-  local folder=$out/$name packer=build/native/tools/packer/packer
-  rm -rf "$folder" "$out/$name.zip"
-  mkdir -p "$folder"
-  # The signature that follows covers the payload: its identity, or the
-  # whole of it, goes into Setup.exe first.
-  if [ -n "$one_file" ]; then
-    "$packer" create "$out/.$name.dat" "$source" "${packer_args[@]}"
-    "$packer" join "$tree/src/installer/$exe" "$out/.$name.dat" "$folder/$exe" || { rm -f "$out/.$name.dat"; return 1; }
-    rm -f "$out/.$name.dat"
-  else
-    "$packer" create "$folder/$name.dat" "$source" "${packer_args[@]}"
-    "$packer" bind "$tree/src/installer/$exe" "$folder/$name.dat" "$folder/$exe"
-  fi
+# The vendor's part of the README: from its "Shipping" heading to the next
+# heading of that level.
+vendor_readme() {
+  sed -n '/^## Shipping an installer/,/^## [^S]/p' README.md | sed '$d'
+}
 
-  if [ ${#sign[@]} -gt 0 ]; then
-    local ts=()
-    [ -z "$timestamp" ] || ts=(-ts "$timestamp")
-    osslsigncode sign "${sign[@]}" "${ts[@]}" -h sha256 -n "$name" -in "$folder/$exe" -out "$folder/$exe.signed" >/dev/null
-    mv "$folder/$exe.signed" "$folder/$exe"
-    # The signature must check out against the certificate that made it.
-    local ca=$verify_ca
-    if [[ $verify_ca == pkcs12:* ]]; then
-      IFS=: read -r _ p12 password <<<"$verify_ca"
-      ca=$out/.signer.pem
-      openssl pkcs12 -in "$p12" -nokeys -passin "file:$password" -out "$ca" 2>/dev/null
-    fi
-    osslsigncode verify -CAfile "$ca" -in "$folder/$exe" >/dev/null
-    [ "$ca" = "$verify_ca" ] || rm -f "$ca"
-    echo "signed: $folder/$exe"
-  fi
-
-  (cd "$out" && zip -q -X -r "$name.zip" "$name")
-  if [ -n "$one_file" ]; then
-    echo "== ready to ship: $folder ($exe, carrying its data) and $out/$name.zip"
-  else
-    echo "== ready to ship: $folder ($exe and $name.dat) and $out/$name.zip"
-  fi
+package() {
+  install_missing
+  cmake --preset native >/dev/null
+  cmake --build --preset native --target packer -j"$(nproc)"
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows --target Setup packer -j"$(nproc)"
+  local version out=build/package
+  version=$(sed -n 's/^project(Setup VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+  local root=$out/setup-tools_${version}_amd64 doc
+  rm -rf "$out" && mkdir -p "$root/DEBIAN" "$root/usr/bin" "$root/usr/lib/setup-tools"
+  doc=$root/usr/share/doc/setup-tools
+  mkdir -p "$doc"
+  install -m 755 -s build/native/tools/packer/packer "$root/usr/lib/setup-tools/packer"
+  install -m 644 build/windows/src/installer/Setup.exe "$root/usr/lib/setup-tools/Setup.exe"
+  # The packer finds its stub beside the file the link leads to.
+  ln -s ../lib/setup-tools/packer "$root/usr/bin/packer"
+  vendor_readme > "$doc/README.md"
+  printf 'Setup tools: the packer and the prebuilt Setup.exe of this project.\n' > "$doc/copyright"
+  printf 'setup-tools (%s) stable; urgency=medium\n\n  * Release %s.\n\n -- Setup <setup@localhost>  Thu, 01 Jan 2026 00:00:00 +0000\n' \
+    "$version" "$version" | gzip -9n > "$doc/changelog.gz"
+  cat > "$root/DEBIAN/control" <<CONTROL
+Package: setup-tools
+Version: $version
+Architecture: amd64
+Maintainer: Setup <setup@localhost>
+Depends: libc6 (>= 2.34), osslsigncode, openssl
+Section: devel
+Priority: optional
+Description: makes signed Windows installers without a compiler
+ The packer packs a folder into a data file and writes a vendor's branding
+ (icon, header picture, version information) into a copy of the prebuilt
+ Setup.exe, binds it to that data file or joins the two into one file,
+ signs it with osslsigncode and zips it: packer dist FOLDER.
+CONTROL
+  (cd "$root" && find usr -type f -exec md5sum {} + | sort -k2 > DEBIAN/md5sums)
+  # The same source gives the same package.
+  find "$root" -exec touch -h -d @0 {} +
+  dpkg-deb --root-owner-group -Zxz --build "$root" "$out/setup-tools_${version}_amd64.deb" >/dev/null
+  # For Windows vendors: packer.exe with its stub beside it.
+  local windows=$out/setup-tools_${version}_windows
+  mkdir -p "$windows"
+  cp build/windows/tools/packer/packer.exe build/windows/src/installer/Setup.exe "$windows/"
+  vendor_readme > "$windows/README.md"
+  find "$windows" -exec touch -h -d @0 {} +
+  (cd "$out" && zip -q -X -r "$(basename "$windows").zip" "$(basename "$windows")")
+  echo "== packages: $out/setup-tools_${version}_amd64.deb and $windows.zip"
 }
 
 case "${1:-}" in
@@ -167,6 +169,8 @@ case "${1:-}" in
     ctest --preset windows --repeat until-pass:2 || status=1
     echo "== tests: shipping (branding, dist, signing)"
     tests/tools/dist_test.sh || status=1
+    echo "== tests: the vendor's package"
+    tests/tools/package_test.sh || status=1
     echo "== tests: reproducible builds"
     tests/tools/reproducible.sh || status=1
     exit $status
@@ -189,13 +193,16 @@ case "${1:-}" in
   dist)
     dist "${@:2}"
     ;;
+  package)
+    package
+    ;;
   bench)
     install_missing
     build native windows
     bench/run.sh "${@:2}"
     ;;
   *)
-    echo "usage: $0 test|demo|bench|dist" >&2
+    echo "usage: $0 test|demo|bench|dist|package" >&2
     exit 2
     ;;
 esac

@@ -91,19 +91,21 @@ check "one file: the zip holds that folder" \
   diff <(unzip -Z1 "$work/one/Demo.zip" | sort) <(printf '%s\n' Demo/ 'Demo/Demo Setup.exe')
 check "one file: the signature verifies" signature_verifies "$work/one/Demo/Demo Setup.exe"
 cp "$work/one/Demo/Demo Setup.exe" "$work/one-tampered.exe"
-# A byte of the payload, which starts after the built program's sections.
-built=$(stat -c %s "build/dist-windows/src/installer/Demo Setup.exe")
-printf 'X' | dd of="$work/one-tampered.exe" bs=1 seek=$(((built + 7) / 8 * 8 + 20)) conv=notrunc 2>/dev/null
+# A byte of the payload: the data file's header starts it.
+payload=$(grep -obUa 'BMASHA2' "$work/one-tampered.exe" | tail -n 1 | cut -d: -f1)
+printf 'X' | dd of="$work/one-tampered.exe" bs=1 seek=$((payload + 20)) conv=notrunc 2>/dev/null
 check "one file: a changed byte in the payload breaks the signature" fails signature_verifies "$work/one-tampered.exe"
 "$wine_run" "$repo/build/windows/tests/pe_resources.exe" "$(winpath "$work/one/Demo/Demo Setup.exe")" \
   "$(winpath "$repo/src/installer/resources/setup.ico")" | tr -d '\r' > "$work/resources-one"
 version=$(sed -n 's/^project(Setup VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 check "one file: its version resource reads as built" grep -qx "FixedFileVersion=$version.0" "$work/resources-one"
-# Binding is reproducible: the same program and data file, the same bytes.
-packer=build/native/tools/packer/packer
-"$packer" create "$work/again.dat" "$source" >/dev/null
-for i in 1 2; do "$packer" join "build/dist-windows/src/installer/Demo Setup.exe" "$work/again.dat" "$work/join-$i.exe" >/dev/null; done
-check "one file: joined twice, the same bytes" cmp -s "$work/join-1.exe" "$work/join-2.exe"
+# Reproducible: the same stub and inputs give the same bytes before signing.
+for i in 1 2; do
+  build/native/tools/packer/packer dist "$source" --one-file --stub build/windows/src/installer/Setup.exe \
+    --out "$work/again-$i" --icon "$work/vendor.ico" --product-name "Демо" >/dev/null
+done
+check "one file: made twice, the same bytes" cmp -s "$work/again-1/Demo/Setup.exe" "$work/again-2/Demo/Setup.exe"
+check "one file: zipped twice, the same bytes" cmp -s "$work/again-1/Demo.zip" "$work/again-2/Demo.zip"
 mkdir "$work/alone" "$work/signals-one"
 touch "$work/signals-one/go"
 (cd "$work/alone" && unzip -q "$work/one/Demo.zip")

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "branding.h"
 #include "pack/binding.h"
 
 struct CreateOptions {
@@ -28,3 +29,18 @@ bool ArchiveIsSound(const std::filesystem::path& archive, const char* command);
 // or carrying it (BindingKind::Inside).
 int BindSetup(const std::filesystem::path& setup, const std::filesystem::path& data,
               const std::filesystem::path& output, BindingKind kind);
+
+struct DistOptions {
+  CreateOptions create;  // the folder and what to pack of it; the output is dist's
+  std::filesystem::path out = "dist";
+  std::filesystem::path stub;  // none: Setup.exe beside the packer
+  bool oneFile = false;
+  // osslsigncode's: -certs CERT -key KEY, or -pkcs12 FILE -readpass PASSWORD_FILE;
+  // none: unsigned.
+  std::vector<std::string> sign;
+  std::string timestamp;  // a timestamp server's address; none: no timestamp
+  Branding branding;
+};
+
+// The folder OUT/NAME and OUT/NAME.zip of an installer ready to ship.
+int MakeDist(const DistOptions& options);

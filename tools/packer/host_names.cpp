@@ -18,3 +18,5 @@ std::string Printable(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
 }
+
+std::filesystem::path PathOfUtf8(std::string_view text) { return std::u8string(text.begin(), text.end()); }

@@ -19,3 +19,6 @@ std::string ReaderPath(const std::filesystem::path& path);
 
 // A host path as UTF-8, for messages: never fails, whatever its script.
 std::string Printable(const std::filesystem::path& path);
+
+// A path given in UTF-8 (arguments, names from options), on every system.
+std::filesystem::path PathOfUtf8(std::string_view text);

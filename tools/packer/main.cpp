@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "commands.h"
+#include "host_names.h"
 #include "packer_main.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
@@ -18,6 +19,8 @@ constexpr char kSummary[] =
     "       packer verify X.dat\n"
     "       packer bind SETUP.exe X.dat OUT.exe\n"
     "       packer join SETUP.exe X.dat OUT.exe\n"
+    "       packer dist DIR [--out OUT] [--one-file] [--sign CERT KEY | --sign-pkcs12 FILE PASSWORD_FILE]\n"
+    "                   [--icon ICO] [--header-picture BMP] [--product-name TEXT] [--output-name NAME] ...\n"
     "       packer help [COMMAND]\n"
     "       packer --version\n";
 
@@ -30,6 +33,8 @@ constexpr char kOverview[] =
     "  verify   check that the installer would install every entry as packed\n"
     "  bind     a copy of Setup.exe that installs X.dat and no other data file\n"
     "  join     a copy of Setup.exe that carries X.dat inside: one file to ship\n"
+    "  dist     DIR to a branded, bound, signed installer and its zip, from the\n"
+    "           prebuilt Setup.exe beside the packer\n"
     "\n"
     "Names and the options item are stored in code page 1251, which is what\n"
     "Setup.exe reads on every system. Data files carry the SHA-256 of every\n"
@@ -86,6 +91,31 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "with X.dat's identity, refuses to start without it, and takes its options\n"
      "from it alone. Ship OUT.exe beside X.dat. X.dat must carry checksums and\n"
      "verify; sign OUT.exe afterwards, so that the signature vouches for X.dat.\n"},
+    {"dist",
+     "usage: packer dist DIR [--out OUT] [--one-file] [--stub SETUP.exe]\n"
+     "                   [--sign CERT KEY | --sign-pkcs12 FILE PASSWORD_FILE] [--timestamp URL]\n"
+     "                   [--icon ICO] [--header-picture BMP] [--product-name TEXT] [--company-name TEXT]\n"
+     "                   [--file-description TEXT] [--legal-copyright TEXT] [--product-version A.B.C[.D]]\n"
+     "                   [--file-version A.B.C[.D]] [--output-name NAME]\n"
+     "                   [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
+     "\n"
+     "Packs DIR into OUT/NAME/NAME.dat (NAME: the name= of its options.setup.txt,\n"
+     "else the folder's name), writes the branding into a copy of the prebuilt\n"
+     "Setup.exe (beside the packer, or --stub), binds it to the data file (or,\n"
+     "with --one-file, puts the data file inside it), signs it with\n"
+     "osslsigncode and checks the signature, then zips OUT/NAME into\n"
+     "OUT/NAME.zip. OUT defaults to dist. The same stub and inputs give the same\n"
+     "bytes before signing; signatures carry no timestamp unless asked.\n"
+     "\n"
+     "  --icon ICO              the program's icon (.ico)\n"
+     "  --header-picture BMP    the picture in the window's header (.bmp, 55 x 55)\n"
+     "  --product-name TEXT     ProductName (default Setup)\n"
+     "  --company-name TEXT     CompanyName (left out by default)\n"
+     "  --file-description TEXT FileDescription (default Setup)\n"
+     "  --legal-copyright TEXT  LegalCopyright (left out by default)\n"
+     "  --product-version V     ProductVersion, a.b.c[.d] (default the packer's)\n"
+     "  --file-version V        FileVersion, a.b.c[.d] (default the packer's)\n"
+     "  --output-name NAME      the installer's file name without .exe (default Setup)\n"},
     {"join",
      "usage: packer join SETUP.exe X.dat OUT.exe\n\nWrites OUT.exe, a copy of the built SETUP.exe that carries X.dat "
      "after its\n"
@@ -112,29 +142,70 @@ int Help(const std::vector<std::string>& args) {
   return 0;
 }
 
-// Arguments are UTF-8 on every system.
-std::filesystem::path PathArgument(const std::string& text) { return std::u8string(text.begin(), text.end()); }
+// Takes the option at args[i] if it is one of create's, with its value.
+bool TakeCreateOption(const std::vector<std::string>& args, size_t& i, CreateOptions& options) {
+  const std::string_view arg = args[i];
+  const bool valued = i + 1 < args.size();
+  if (arg == "--no-checksums") {
+    options.checksums = false;
+  } else if (arg == "--lowercase") {
+    options.lowercase = true;
+  } else if (arg == "--scramble" && valued) {
+    options.scramblePatterns.push_back(args[++i]);
+  } else if (arg == "--exclude" && valued) {
+    options.excludePatterns.push_back(args[++i]);
+  } else {
+    return false;
+  }
+  return true;
+}
 
 int Create(const std::vector<std::string>& args) {
   CreateOptions options;
   int positional = 0;
   for (size_t i = 1; i < args.size(); ++i) {
-    const std::string_view arg = args[i];
-    if (arg == "--no-checksums") {
-      options.checksums = false;
-    } else if (arg == "--lowercase") {
-      options.lowercase = true;
-    } else if (arg == "--scramble" && i + 1 < args.size()) {
-      options.scramblePatterns.push_back(args[++i]);
-    } else if (arg == "--exclude" && i + 1 < args.size()) {
-      options.excludePatterns.push_back(args[++i]);
-    } else if (arg.starts_with("--") || positional == 2) {
-      return UsageError();
-    } else {
-      (positional++ == 0 ? options.output : options.folder) = PathArgument(args[i]);
-    }
+    if (TakeCreateOption(args, i, options)) continue;
+    if (args[i].starts_with("--") || positional == 2) return UsageError();
+    (positional++ == 0 ? options.output : options.folder) = PathOfUtf8(args[i]);
   }
   return positional == 2 ? CreateArchive(options) : UsageError();
+}
+
+int Dist(const std::vector<std::string>& args) {
+  DistOptions options;
+  Branding& b = options.branding;
+  const std::map<std::string_view, std::string*> texts = {
+      {"--product-name", &b.productName},         {"--company-name", &b.companyName},
+      {"--file-description", &b.fileDescription}, {"--legal-copyright", &b.legalCopyright},
+      {"--product-version", &b.productVersion},   {"--file-version", &b.fileVersion},
+      {"--output-name", &b.outputName},           {"--timestamp", &options.timestamp}};
+  const std::map<std::string_view, std::filesystem::path*> paths = {
+      {"--icon", &b.icon}, {"--header-picture", &b.headerPicture}, {"--out", &options.out}, {"--stub", &options.stub}};
+  bool positional = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    const size_t left = args.size() - i - 1;
+    if (TakeCreateOption(args, i, options.create)) continue;
+    if (arg == "--one-file") {
+      options.oneFile = true;
+    } else if (const auto text = texts.find(arg); text != texts.end() && left >= 1) {
+      *text->second = args[++i];
+    } else if (const auto path = paths.find(arg); path != paths.end() && left >= 1) {
+      *path->second = PathOfUtf8(args[++i]);
+    } else if (arg == "--sign" && left >= 2) {
+      options.sign = {"-certs", args[i + 1], "-key", args[i + 2]};
+      i += 2;
+    } else if (arg == "--sign-pkcs12" && left >= 2) {
+      options.sign = {"-pkcs12", args[i + 1], "-readpass", args[i + 2]};
+      i += 2;
+    } else if (arg.starts_with("--") || positional) {
+      return UsageError();
+    } else {
+      options.create.folder = PathOfUtf8(arg);
+      positional = true;
+    }
+  }
+  return positional ? MakeDist(options) : UsageError();
 }
 
 }  // namespace
@@ -150,13 +221,14 @@ int RunPacker(const std::vector<std::string>& args) {
   }
   if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) return Help({"help", args[0]});
   if (command == "create") return Create(args);
-  if (command == "list" && args.size() == 2) return ListArchive(PathArgument(args[1]), false);
-  if (command == "list" && args.size() == 3 && args[2] == "--sha256") return ListArchive(PathArgument(args[1]), true);
-  if (command == "verify" && args.size() == 2) return VerifyArchive(PathArgument(args[1]));
+  if (command == "dist") return Dist(args);
+  if (command == "list" && args.size() == 2) return ListArchive(PathOfUtf8(args[1]), false);
+  if (command == "list" && args.size() == 3 && args[2] == "--sha256") return ListArchive(PathOfUtf8(args[1]), true);
+  if (command == "verify" && args.size() == 2) return VerifyArchive(PathOfUtf8(args[1]));
   if ((command == "bind" || command == "join") && args.size() == 4) {
-    return BindSetup(PathArgument(args[1]), PathArgument(args[2]), PathArgument(args[3]),
+    return BindSetup(PathOfUtf8(args[1]), PathOfUtf8(args[2]), PathOfUtf8(args[3]),
                      command == "join" ? BindingKind::Inside : BindingKind::Bound);
   }
-  if (command == "extract" && args.size() == 3) return ExtractArchive(PathArgument(args[1]), PathArgument(args[2]));
+  if (command == "extract" && args.size() == 3) return ExtractArchive(PathOfUtf8(args[1]), PathOfUtf8(args[2]));
   return UsageError();
 }

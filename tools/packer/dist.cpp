@@ -1,0 +1,167 @@
+// packer dist: a folder of files to a ready-to-ship installer, from the
+// prebuilt Setup.exe (the stub), without a compiler: branded, bound to its
+// data file or carrying it, signed, and zipped.
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <system_error>
+
+#include "branding.h"
+#include "commands.h"
+#include "host_names.h"
+#include "pack/binding.h"
+#include "platform/cp1251.h"
+#include "platform/failure.h"
+#include "platform/file_stream.h"
+#include "platform/utf8.h"
+#include "run_program.h"
+#include "zip_writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure("cannot read " + Printable(path));
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// The name= of the folder's options (UTF-8 or code page 1251), made fit
+// for a file name; else the folder's own name.
+std::string DistName(const fs::path& source) {
+  std::string name;
+  for (const fs::directory_entry& item : fs::directory_iterator(source)) {
+    if (!item.is_regular_file() || Lower(Printable(item.path().filename())) != "options.setup.txt") continue;
+    std::string text = ReadWhole(item.path());
+    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
+    if (!utf8::IsValid(text)) text = cp1251::ToUtf8(text);
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = std::min(text.find('\n', at), text.size());
+      std::string line = text.substr(at, end - at);
+      at = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (Lower(line.substr(0, 5)) == "name=") {
+        name = line.substr(5);
+        break;
+      }
+    }
+    break;
+  }
+  for (char& c : name) {
+    if (std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos || static_cast<unsigned char>(c) < 32)
+      c = '_';
+  }
+  name.erase(0, name.find_first_not_of(" ."));
+  name.erase(name.find_last_not_of(" .") + 1);
+  if (!name.empty()) return name;
+  fs::path whole = fs::absolute(source).lexically_normal();
+  if (whole.filename().empty()) whole = whole.parent_path();
+  return Printable(whole.filename());
+}
+
+// The certificate inside a PKCS#12 file, for checking the signature.
+fs::path CertificateOf(const DistOptions& options, const fs::path& into) {
+  if (RunProgram({"openssl", "pkcs12", "-in", options.sign[1], "-nokeys", "-passin", "file:" + options.sign[3], "-out",
+                  Printable(into)}) != 0) {
+    throw Failure("cannot read the certificate of " + options.sign[1]);
+  }
+  return into;
+}
+
+void Sign(const DistOptions& options, const fs::path& program, const std::string& description) {
+  fs::path signed_ = program;
+  signed_ += ".signed";
+  std::vector<std::string> sign = {"osslsigncode", "sign"};
+  sign.insert(sign.end(), options.sign.begin(), options.sign.end());
+  if (!options.timestamp.empty()) sign.insert(sign.end(), {"-ts", options.timestamp});
+  sign.insert(sign.end(), {"-h", "sha256", "-n", description, "-in", Printable(program), "-out", Printable(signed_)});
+  if (RunProgram(sign) != 0) throw Failure("osslsigncode could not sign " + Printable(program));
+  fs::rename(signed_, program);
+  // The signature must check out against the certificate that made it.
+  fs::path certificate = options.sign[0] == "-certs" ? PathOfUtf8(options.sign[1]) : program;
+  if (options.sign[0] != "-certs") certificate = CertificateOf(options, certificate += ".pem");
+  const int verified =
+      RunProgram({"osslsigncode", "verify", "-CAfile", Printable(certificate), "-in", Printable(program)});
+  if (options.sign[0] != "-certs") fs::remove(certificate);
+  if (verified != 0) throw Failure("the signature of " + Printable(program) + " does not verify");
+}
+
+}  // namespace
+
+namespace {
+
+// Writes the installer into `folder` and the zip beside it.
+void WriteDist(const DistOptions& options, const std::string& name, const std::string& branded, const fs::path& folder,
+               const fs::path& zip) {
+  fs::create_directories(folder);
+  CreateOptions create = options.create;
+  create.output = options.oneFile ? options.out / PathOfUtf8("." + name + ".dat") : folder / PathOfUtf8(name + ".dat");
+  if (CreateArchive(create) != 0) throw Failure("the data file could not be made");
+  const fs::path program = folder / PathOfUtf8(options.branding.outputName + ".exe");
+  // The one file's data file is a step on the way, gone whatever happens.
+  struct Step {
+    fs::path path;
+    ~Step() {
+      std::error_code ignored;
+      if (!path.empty()) fs::remove(path, ignored);
+    }
+  } temporary{options.oneFile ? create.output : fs::path()};
+  {
+    const std::unique_ptr<ReadStream> data = OpenFileForReading(ReaderPath(create.output), FileSharing::ReadWrite);
+    const BindingKind kind = options.oneFile ? BindingKind::Inside : BindingKind::Bound;
+    const std::string bound = BoundProgram(branded, *data, kind);
+    std::ofstream out(program, std::ios::binary | std::ios::trunc);
+    out.write(bound.data(), static_cast<std::streamsize>(bound.size()));
+    if (options.oneFile) {
+      std::string chunk(1 << 20, '\0');
+      data->Seek(0);
+      for (size_t got; (got = data->Read(chunk.data(), chunk.size())) > 0;) {
+        out.write(chunk.data(), static_cast<std::streamsize>(got));
+      }
+    }
+    out.close();
+    if (!out) throw Failure("cannot write " + Printable(program));
+  }
+  if (!options.sign.empty()) {
+    Sign(options, program, name);
+    std::cout << "signed: " << Printable(program) << "\n";
+  }
+  ZipFolder(folder, zip);
+}
+
+}  // namespace
+
+int MakeDist(const DistOptions& options) {
+  fs::path folder, zip;
+  try {
+    const fs::path stub = options.stub.empty() ? PathOfUtf8(OwnFolder()) / "Setup.exe" : options.stub;
+    if (!fs::is_regular_file(stub)) {
+      throw Failure("no stub (a prebuilt Setup.exe) at " + Printable(stub) + "; give one with --stub");
+    }
+    // Everything is checked before anything is written.
+    const std::string branded = BrandedStub(ReadWhole(stub), options.branding);
+    const std::string name = DistName(options.create.folder);
+    folder = options.out / PathOfUtf8(name);
+    zip = folder;
+    zip += ".zip";
+    fs::remove_all(folder);
+    fs::remove(zip);
+    WriteDist(options, name, branded, folder, zip);
+    std::cout << "== ready to ship: " << Printable(folder) << " and " << Printable(zip) << "\n";
+    return 0;
+  } catch (const std::exception& error) {
+    // Nothing half-made is left to be shipped.
+    std::error_code ignored;
+    if (!folder.empty()) fs::remove_all(folder, ignored);
+    if (!zip.empty()) fs::remove(zip, ignored);
+    std::cerr << "dist: " << error.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,141 @@
+#include "zip_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+#include <vector>
+
+#include "host_names.h"
+#include "pack/format.h"
+#include "platform/failure.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kChunk = 1 << 20;
+// 1980-01-01 00:00, the earliest a zip file can say.
+constexpr uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
+constexpr uint16_t kUtf8Names = 1 << 11;
+
+uint32_t Crc32(uint32_t crc, const char* bytes, size_t count) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  crc = ~crc;
+  for (size_t i = 0; i < count; ++i) crc = table[(crc ^ static_cast<unsigned char>(bytes[i])) & 0xFF] ^ (crc >> 8);
+  return ~crc;
+}
+
+class Out {
+ public:
+  explicit Out(std::ofstream& file) : file_(file) {}
+  template <typename Int>
+  void Number(Int value) {
+    unsigned char little[sizeof(Int)];
+    format::WriteLittleEndian(value, little);
+    Bytes(reinterpret_cast<const char*>(little), sizeof little);
+  }
+  void Bytes(const char* bytes, size_t count) {
+    file_.write(bytes, static_cast<std::streamsize>(count));
+    written_ += count;
+  }
+  uint64_t Written() const { return written_; }
+
+ private:
+  std::ofstream& file_;
+  uint64_t written_ = 0;
+};
+
+struct Entry {
+  std::string name;  // UTF-8, '/' between folders; folders end with '/'
+  fs::path path;
+  uint32_t crc = 0;
+  uint32_t size = 0;
+  uint32_t offset = 0;
+};
+
+// The fields a local and a central header share, from the version needed
+// on.
+void CommonHeader(Out& out, const Entry& entry) {
+  out.Number(uint16_t{20});  // version needed: 2.0
+  out.Number(kUtf8Names);
+  out.Number(uint16_t{0});  // stored
+  out.Number(uint16_t{0});  // time
+  out.Number(kDosDate);
+  out.Number(entry.crc);
+  out.Number(entry.size);
+  out.Number(entry.size);
+  out.Number(static_cast<uint16_t>(entry.name.size()));
+  out.Number(uint16_t{0});  // extra field
+}
+
+}  // namespace
+
+void ZipFolder(const fs::path& folder, const fs::path& zip) {
+  const std::string root = Printable(folder.filename());
+  std::vector<Entry> entries{{root + "/", {}}};
+  for (const fs::directory_entry& item : fs::recursive_directory_iterator(folder)) {
+    std::string name = root + "/" + Printable(fs::relative(item.path(), folder));
+    std::replace(name.begin(), name.end(), '\\', '/');
+    entries.push_back({item.is_directory() ? name + "/" : name, item.is_directory() ? fs::path() : item.path()});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+
+  std::ofstream file(zip, std::ios::binary | std::ios::trunc);
+  Out out(file);
+  std::string chunk(kChunk, '\0');
+  for (Entry& entry : entries) {
+    if (!entry.path.empty()) {
+      // The checksum first: a stored entry's header comes before its bytes.
+      std::ifstream in(entry.path, std::ios::binary);
+      uint64_t size = 0;
+      while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+        entry.crc = Crc32(entry.crc, chunk.data(), static_cast<size_t>(in.gcount()));
+        size += static_cast<uint64_t>(in.gcount());
+      }
+      if (!in.eof()) throw Failure("cannot read " + Printable(entry.path));
+      if (size > UINT32_MAX || out.Written() + size > UINT32_MAX)
+        throw Failure("a zip file of 4 GiB or more: " + Printable(zip));
+      entry.size = static_cast<uint32_t>(size);
+    }
+    entry.offset = static_cast<uint32_t>(out.Written());
+    out.Number(uint32_t{0x04034B50});
+    CommonHeader(out, entry);
+    out.Bytes(entry.name.data(), entry.name.size());
+    if (entry.path.empty()) continue;
+    std::ifstream in(entry.path, std::ios::binary);
+    while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
+      out.Bytes(chunk.data(), static_cast<size_t>(in.gcount()));
+    }
+  }
+  const uint64_t directory = out.Written();
+  for (const Entry& entry : entries) {
+    out.Number(uint32_t{0x02014B50});
+    out.Number(uint16_t{0x031E});  // made by: Unix, 3.0, so that the attributes below count
+    CommonHeader(out, entry);
+    out.Number(uint16_t{0});  // comment
+    out.Number(uint16_t{0});  // disk
+    out.Number(uint16_t{0});  // internal attributes
+    out.Number(uint32_t{(entry.path.empty() ? 040755u : 0100644u) << 16});
+    out.Number(entry.offset);
+    out.Bytes(entry.name.data(), entry.name.size());
+  }
+  const uint64_t end = out.Written();
+  out.Number(uint32_t{0x06054B50});
+  out.Number(uint16_t{0});
+  out.Number(uint16_t{0});
+  out.Number(static_cast<uint16_t>(entries.size()));
+  out.Number(static_cast<uint16_t>(entries.size()));
+  out.Number(static_cast<uint32_t>(end - directory));
+  out.Number(static_cast<uint32_t>(directory));
+  out.Number(uint16_t{0});
+  file.close();
+  if (!file) throw Failure("cannot write " + Printable(zip));
+}
