@@ -35,6 +35,7 @@ for tool in osslsigncode openssl; do ln -s "$(command -v "$tool")" "$work/bin/$t
 openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/cert.pem" -days 2 \
   -subj "/CN=Setup test vendor" 2>/dev/null
 convert -size 32x32 xc:'#2050c0' -fill white -draw 'circle 16,16 16,4' "$work/vendor.ico"
+convert -size 55x55 xc:'#f0c020' -fill black -draw 'rectangle 10,10 44,44' -type TrueColor "BMP3:$work/vendor.bmp"
 cp -r examples/demo "$work/Demo files"
 signature_verifies() { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >/dev/null 2>&1; }
 
@@ -42,14 +43,15 @@ for form in two one; do
   one=(); [ "$form" = one ] && one=(--one-file)
   start=$(date +%s.%N)
   (cd "$work" && env -i PATH="$work/bin" HOME="$work" "$work/root/usr/bin/packer" dist "Demo files" \
-    --out "$work/$form" "${one[@]}" --sign cert.pem key.pem --icon vendor.ico \
+    --out "$work/$form" "${one[@]}" --sign cert.pem key.pem --icon vendor.ico --header-picture vendor.bmp \
     --product-name "Демо Про" --company-name 'ООО "Ромашка"' --file-description "Установка Демо" \
     --legal-copyright "© 2026 Ромашка" --product-version 2.5.0 --file-version 2.5.0.17 \
     --output-name "Demo Setup") > "$work/dist-$form.out"
   echo "packer dist ($form): $(echo "$(date +%s.%N) - $start" | bc) s"
-  program=$work/$form/Demo/Demo Setup.exe
+  program="$work/$form/Demo/Demo Setup.exe"
   check "$form: the signature verifies" signature_verifies "$program"
-  "$wine_run" "$repo/build/windows/tests/pe_resources.exe" "$(winpath "$program")" "$(winpath "$work/vendor.ico")" |
+  "$wine_run" "$repo/build/windows/tests/pe_resources.exe" "$(winpath "$program")" "$(winpath "$work/vendor.ico")" \
+    "$(winpath "$work/vendor.bmp")" |
     tr -d '\r' > "$work/resources-$form"
   check "$form: Windows reads the branding back" diff "$work/resources-$form" - <<'EXPECTED'
 FixedFileVersion=2.5.0.17
@@ -62,6 +64,7 @@ ProductVersion=2.5.0.0
 FileVersion=2.5.0.17
 OriginalFilename=Demo Setup.exe
 icon=same
+picture=same
 EXPECTED
   mkdir -p "$work/signals-$form" "$work/unzipped-$form"
   touch "$work/signals-$form/go"
@@ -79,7 +82,7 @@ refused() {  # refused DESCRIPTION EXPECTED-TEXT OPTION VALUE
     >/dev/null 2>"$work/refused.err"; then
     check "$1: refused" false
   else
-    check "$1: refused with a clear message" grep -q "$2" "$work/refused.err"
+    check "$1: refused with a clear message" grep -q -- "$2" "$work/refused.err"
     check "$1: nothing left" test ! -e "$work/bad/Demo"
   fi
 }

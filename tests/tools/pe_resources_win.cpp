@@ -1,11 +1,14 @@
 // Reads a program's branding back the way Windows shows it: the version
-// resource's fields, and whether its icon is the given .ico file's.
-//   pe_resources PROGRAM.exe [ICON.ico]
+// resource's fields, whether its icon is the given .ico file's, and
+// whether the header picture it loads is the given .bmp file's.
+//   pe_resources PROGRAM.exe [ICON.ico [PICTURE.bmp]]
 // Prints one "Field=value" line per field (UTF-8), then "icon=same" or
-// "icon=different" when an icon file is given.
+// "icon=different" when an icon file is given, and "picture=same" or
+// "picture=different" when a picture is.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -61,9 +64,13 @@ std::vector<std::string> ProgramIcon(HMODULE module) {
   return images;
 }
 
-std::vector<std::string> IconFile(const wchar_t* path) {
+std::string ReadWholeFile(const wchar_t* path) {
   std::ifstream in(path, std::ios::binary);
-  const std::string bytes(std::istreambuf_iterator<char>(in), {});
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> IconFile(const wchar_t* path) {
+  const std::string bytes = ReadWholeFile(path);
   std::vector<std::string> images;
   const WORD count = bytes.size() >= 6 ? *reinterpret_cast<const WORD*>(bytes.data() + 4) : 0;
   for (WORD i = 0; i < count && 6 + (i + 1) * sizeof(IconDirectoryEntry) <= bytes.size(); ++i) {
@@ -97,6 +104,21 @@ void PrintVersion(const wchar_t* program) {
   }
 }
 
+// The header picture as the window loads it (resource 100), and its bits
+// against the file's.
+bool SamePicture(HMODULE module, const wchar_t* bmpPath) {
+  HANDLE picture = LoadImageW(module, MAKEINTRESOURCEW(100), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+  if (!picture) return false;
+  BITMAP shown{};
+  GetObjectW(picture, sizeof shown, &shown);
+  DeleteObject(picture);
+  const std::string file = ReadWholeFile(bmpPath);
+  if (file.size() < 14 + sizeof(BITMAPINFOHEADER)) return false;
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(file.data() + 14);
+  return shown.bmWidth == header->biWidth && shown.bmHeight == std::abs(header->biHeight) &&
+         ResourceBytes(module, MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(100)) == file.substr(14);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -109,6 +131,7 @@ int wmain(int argc, wchar_t** argv) {
     HMODULE module = LoadLibraryExW(argv[1], nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     const std::vector<std::string> icon = module ? ProgramIcon(module) : std::vector<std::string>{};
     std::printf("icon=%s\n", !icon.empty() && icon == IconFile(argv[2]) ? "same" : "different");
+    if (argc > 3) std::printf("picture=%s\n", module && SamePicture(module, argv[3]) ? "same" : "different");
   }
   return 0;
 }
