@@ -114,23 +114,53 @@ package() {
   cmake --build --preset windows --target Setup packer -j"$(nproc)"
   local version out=build/package
   version=$(sed -n 's/^project(Setup VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
-  local root=$out/setup-tools_${version}_amd64 doc
+  local root=$out/setup-tools_${version}_amd64 doc man
   rm -rf "$out" && mkdir -p "$root/DEBIAN" "$root/usr/bin" "$root/usr/lib/setup-tools"
   doc=$root/usr/share/doc/setup-tools
-  mkdir -p "$doc"
+  man=$root/usr/share/man/man1
+  mkdir -p "$doc" "$man"
+  # Every file dated by the commit it comes from: the same source gives the
+  # same package.
+  local date
+  date=$(git log -1 --format=%ct 2>/dev/null || echo 1767225600)
   install -m 755 -s build/native/tools/packer/packer "$root/usr/lib/setup-tools/packer"
   install -m 644 build/windows/src/installer/Setup.exe "$root/usr/lib/setup-tools/Setup.exe"
   # The packer finds its stub beside the file the link leads to.
   ln -s ../lib/setup-tools/packer "$root/usr/bin/packer"
   vendor_readme > "$doc/README.md"
-  printf 'Setup tools: the packer and the prebuilt Setup.exe of this project.\n' > "$doc/copyright"
-  printf 'setup-tools (%s) stable; urgency=medium\n\n  * Release %s.\n\n -- Setup <setup@localhost>  Thu, 01 Jan 2026 00:00:00 +0000\n' \
-    "$version" "$version" | gzip -9n > "$doc/changelog.gz"
+  printf 'Setup tools: the packer and the prebuilt Setup.exe of this project.\nCopyright: 2026 the Setup developers\n' \
+    > "$doc/copyright"
+  printf 'setup-tools (%s) stable; urgency=medium\n\n  * Release %s.\n\n -- Setup developers <setup-tools@example.org>  %s\n' \
+    "$version" "$version" "$(date -u -R -d "@$date")" | gzip -9n > "$doc/changelog.gz"
+  cat > "$man/packer.1" <<MAN
+.TH PACKER 1 "" "setup-tools $version" "User Commands"
+.SH NAME
+packer \\- makes Setup.exe installers and their data files
+.SH SYNOPSIS
+.B packer dist
+.I FOLDER
+[\\fIoptions\\fR]
+.br
+.B packer
+.RB { create | list | verify | extract | bind | join | help }
+\\&...
+.SH DESCRIPTION
+.B packer dist
+packs FOLDER into a data file, writes the vendor's branding into a copy of
+the prebuilt Setup.exe, binds or joins the two, signs the result with
+osslsigncode and zips it.
+.B packer help
+and
+.B packer help
+.I COMMAND
+describe every command and option.
+MAN
+  gzip -9n "$man/packer.1"
   cat > "$root/DEBIAN/control" <<CONTROL
 Package: setup-tools
 Version: $version
 Architecture: amd64
-Maintainer: Setup <setup@localhost>
+Maintainer: Setup developers <setup-tools@example.org>
 Depends: libc6 (>= 2.34), osslsigncode, openssl
 Section: devel
 Priority: optional
@@ -141,15 +171,14 @@ Description: makes signed Windows installers without a compiler
  signs it with osslsigncode and zips it: packer dist FOLDER.
 CONTROL
   (cd "$root" && find usr -type f -exec md5sum {} + | sort -k2 > DEBIAN/md5sums)
-  # The same source gives the same package.
-  find "$root" -exec touch -h -d @0 {} +
+  find "$root" -exec touch -h -d "@$date" {} +
   dpkg-deb --root-owner-group -Zxz --build "$root" "$out/setup-tools_${version}_amd64.deb" >/dev/null
   # For Windows vendors: packer.exe with its stub beside it.
   local windows=$out/setup-tools_${version}_windows
   mkdir -p "$windows"
   cp build/windows/tools/packer/packer.exe build/windows/src/installer/Setup.exe "$windows/"
   vendor_readme > "$windows/README.md"
-  find "$windows" -exec touch -h -d @0 {} +
+  find "$windows" -exec touch -h -d "@$date" {} +
   (cd "$out" && zip -q -X -r "$(basename "$windows").zip" "$(basename "$windows")")
   echo "== packages: $out/setup-tools_${version}_amd64.deb and $windows.zip"
 }
