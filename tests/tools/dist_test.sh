@@ -4,20 +4,7 @@
 # back from the program, the signature verified, and the zip, unpacked
 # elsewhere, installing under Wine. Bad branding stops the configure.
 # Runs after the Windows build and tests (it uses their tools and prefix).
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-repo=$PWD
-work=$(mktemp -d)
-wine_run=$repo/tests/wine/wine-run
-export SETUP_WINE_BUILD=$repo/build/windows
-trap '"$wine_run" --stop "$repo/build/windows"; rm -rf "$work"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-fails() { ! "$@"; }
-winpath() { echo "Z:$1" | tr / '\\'; }
+source "$(dirname "$0")/shipping_checks.sh"
 
 # Branding that is not right stops the configure and says why.
 configure_fails() {  # configure_fails DESCRIPTION EXPECTED-TEXT -DVAR=VALUE
@@ -114,5 +101,4 @@ touch "$work/signals-one/go"
 check "one file: alone in its folder, it installs" grep -q '^exit_code=0' <(tr -d '\r' < "$work/driver.out")
 check "one file: the installed files are the payload" diff -r examples/demo "$work/installed-one"
 
-echo "$failures failed"
-[ "$failures" = 0 ]
+finish

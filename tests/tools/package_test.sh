@@ -5,19 +5,7 @@
 # then reads, verifies and installs (under Wine). And the Windows zip's
 # packer.exe doing the same under Wine. Runs after the Windows tests (it
 # uses their tools and prefix).
-set -euo pipefail
-cd "$(dirname "$0")/../.."
-repo=$PWD
-work=$(mktemp -d)
-wine_run=$repo/tests/wine/wine-run
-export SETUP_WINE_BUILD=$repo/build/windows
-trap '"$wine_run" --stop "$repo/build/windows"; rm -rf "$work"' EXIT
-failures=0
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1; shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-winpath() { echo "Z:$1" | tr / '\\'; }
+source "$(dirname "$0")/shipping_checks.sh"
 
 ./build.sh package > "$work/package.out"
 version=$(sed -n 's/^project(Setup VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -103,5 +91,4 @@ check "packer.exe dist makes the installer under Wine" test -f "$work/from-windo
 check "packer.exe's installer installs the payload" diff -r examples/demo "$work/installed-windows"
 
 echo "package: $(stat -c %s "$deb") bytes"
-echo "$failures failed"
-[ "$failures" = 0 ]
+finish
