@@ -46,18 +46,7 @@ printf 'X' | dd of="$work/tampered.exe" bs=1 seek=4096 conv=notrunc 2>/dev/null
 check "dist: a changed byte breaks the signature" fails signature_verifies "$work/tampered.exe"
 "$wine_run" "$repo/build/windows/tests/pe_resources.exe" "$(winpath "$shipped/Demo Setup.exe")" \
   "$(winpath "$work/vendor.ico")" | tr -d '\r' > "$work/resources"
-check "branding: the version resource" diff "$work/resources" - <<'EXPECTED'
-FixedFileVersion=2.5.0.17
-FixedProductVersion=2.5.0.0
-ProductName=Демо Про
-CompanyName=ООО "Ромашка"
-FileDescription=Установка Демо
-LegalCopyright=© 2026 Ромашка
-ProductVersion=2.5.0.0
-FileVersion=2.5.0.17
-OriginalFilename=Demo Setup.exe
-icon=same
-EXPECTED
+check "branding: the version resource" diff "$work/resources" <(branding_read_back)
 
 # The zip, unpacked elsewhere, installs: the signed program starts, shows
 # its window and copies the payload.

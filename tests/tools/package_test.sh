@@ -32,28 +32,14 @@ for form in two one; do
   start=$(date +%s.%N)
   (cd "$work" && env -i PATH="$work/bin" HOME="$work" "$work/root/usr/bin/packer" dist "Demo files" \
     --out "$work/$form" "${one[@]}" --sign cert.pem key.pem --icon vendor.ico --header-picture vendor.bmp \
-    --product-name "Демо Про" --company-name 'ООО "Ромашка"' --file-description "Установка Демо" \
-    --legal-copyright "© 2026 Ромашка" --product-version 2.5.0 --file-version 2.5.0.17 \
-    --output-name "Demo Setup") > "$work/dist-$form.out"
+    "${branding_options[@]}") > "$work/dist-$form.out"
   echo "packer dist ($form): $(echo "$(date +%s.%N) - $start" | bc) s"
   program="$work/$form/Demo/Demo Setup.exe"
   check "$form: the signature verifies" signature_verifies "$program"
   "$wine_run" "$repo/build/windows/tests/pe_resources.exe" "$(winpath "$program")" "$(winpath "$work/vendor.ico")" \
     "$(winpath "$work/vendor.bmp")" |
     tr -d '\r' > "$work/resources-$form"
-  check "$form: Windows reads the branding back" diff "$work/resources-$form" - <<'EXPECTED'
-FixedFileVersion=2.5.0.17
-FixedProductVersion=2.5.0.0
-ProductName=Демо Про
-CompanyName=ООО "Ромашка"
-FileDescription=Установка Демо
-LegalCopyright=© 2026 Ромашка
-ProductVersion=2.5.0.0
-FileVersion=2.5.0.17
-OriginalFilename=Demo Setup.exe
-icon=same
-picture=same
-EXPECTED
+  check "$form: Windows reads the branding back" diff "$work/resources-$form" <(branding_read_back; echo picture=same)
   mkdir -p "$work/signals-$form" "$work/unzipped-$form"
   touch "$work/signals-$form/go"
   (cd "$work/unzipped-$form" && unzip -q "$work/$form/Demo.zip")

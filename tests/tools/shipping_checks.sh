@@ -16,6 +16,24 @@ check() {  # check DESCRIPTION COMMAND...
 }
 fails() { ! "$@"; }
 winpath() { echo "Z:$1" | tr / '\\'; }
+# The vendor branding both tests give (Cyrillic, quotes, a copyright sign,
+# a four-part file version), as Windows reads it back.
+readonly branding_options=(--product-name "Демо Про" --company-name 'ООО "Ромашка"' --file-description "Установка Демо"
+  --legal-copyright "© 2026 Ромашка" --product-version 2.5.0 --file-version 2.5.0.17 --output-name "Demo Setup")
+branding_read_back() {
+  cat <<'EXPECTED'
+FixedFileVersion=2.5.0.17
+FixedProductVersion=2.5.0.0
+ProductName=Демо Про
+CompanyName=ООО "Ромашка"
+FileDescription=Установка Демо
+LegalCopyright=© 2026 Ромашка
+ProductVersion=2.5.0.0
+FileVersion=2.5.0.17
+OriginalFilename=Demo Setup.exe
+icon=same
+EXPECTED
+}
 finish() {
   echo "$failures failed"
   [ "$failures" = 0 ]

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "platform/files.h"
 #include "platform/text.h"
 #include "run_program.h"
 
@@ -52,15 +53,4 @@ int RunProgram(const std::vector<std::string>& arguments) {
   return static_cast<int>(code);
 }
 
-std::string OwnFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (length < path.size()) {
-      path.resize(length);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return WideToUtf8(path.substr(0, path.find_last_of(L"\\/")));
-}
+std::string OwnFolder() { return ProgramDir(); }
