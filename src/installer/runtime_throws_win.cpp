@@ -7,8 +7,6 @@
 // theirs would. The linker takes these in place of the runtime's; should a
 // part of the runtime need another function of that family, the link
 // fails on a duplicate symbol instead of growing silently.
-#include <cstdarg>
-#include <cstdio>
 #include <new>
 
 #include "platform/failure.h"
@@ -21,14 +19,8 @@ void __throw_bad_function_call() { throw Failure("bad function call"); }
 void __throw_length_error(const char* what) { throw Failure(what); }
 void __throw_logic_error(const char* what) { throw Failure(what); }
 
-void __throw_out_of_range_fmt(const char* format, ...) {
-  char text[256];
-  va_list args;
-  va_start(args, format);
-  // The runtime's formats use only %zu and %s.
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  throw Failure(text);
-}
+// The text stays unformatted: formatting it would bring the C runtime's
+// printf, 23 KiB, for a failure that never happens.
+void __throw_out_of_range_fmt(const char* format, ...) { throw Failure(format); }
 
 }  // namespace std

@@ -2,7 +2,6 @@
 // or carrying it inside.
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <system_error>
 
 #include "commands.h"
@@ -13,33 +12,21 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-constexpr size_t kCopyChunk = 1 << 20;
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw BindError("cannot read " + Printable(path));
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteBound(const fs::path& setup, const fs::path& data, BindingKind kind, const fs::path& to) {
+void WriteBoundProgram(const std::string& program, const fs::path& data, BindingKind kind, const fs::path& to) {
   const std::unique_ptr<ReadStream> payload = OpenFileForReading(ReaderPath(data), FileSharing::ReadWrite);
-  const std::string program = BoundProgram(ReadWhole(setup), *payload, kind);
+  const std::string bound = BoundProgram(program, *payload, kind);
   std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  out.write(program.data(), static_cast<std::streamsize>(program.size()));
+  out.write(bound.data(), static_cast<std::streamsize>(bound.size()));
   if (kind == BindingKind::Inside) {
-    std::string chunk(kCopyChunk, '\0');
+    std::string chunk(1 << 20, '\0');
     payload->Seek(0);
     for (size_t got; (got = payload->Read(chunk.data(), chunk.size())) > 0;) {
       out.write(chunk.data(), static_cast<std::streamsize>(got));
     }
   }
   out.close();
-  if (!out) throw BindError("cannot write " + Printable(to));
+  if (!out) throw Failure("cannot write " + Printable(to));
 }
-
-}  // namespace
 
 int BindSetup(const fs::path& setup, const fs::path& data, const fs::path& output, BindingKind kind) {
   const char* command = kind == BindingKind::Inside ? "join" : "bind";
@@ -48,7 +35,7 @@ int BindSetup(const fs::path& setup, const fs::path& data, const fs::path& outpu
   fs::path partial = output;
   partial += ".partial";
   try {
-    WriteBound(setup, data, kind, partial);
+    WriteBoundProgram(ReadWholeFile(setup), data, kind, partial);
     fs::permissions(partial, fs::status(setup).permissions());
     fs::rename(partial, output);
   } catch (const std::exception& error) {

@@ -18,10 +18,10 @@ constexpr uint16_t kHeaderPictureId = 100;
 constexpr uint16_t kVersionId = 1;
 
 std::string ReadFile(const std::filesystem::path& path, const char* option) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in || std::filesystem::is_directory(path))
+  if (!std::filesystem::is_regular_file(path)) {
     throw ResourceError(std::string(option) + ": no such file: " + Printable(path));
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return ReadWholeFile(path);
 }
 
 uint16_t U16(const std::string& bytes, size_t at) {
@@ -191,12 +191,14 @@ std::string BrandedStub(const std::string& stub, const Branding& branding) {
   for (Resource& resource : ReadResources(stub)) {
     const uint16_t type = resource.type;
     if (type == resource_type::kGroupIcon) language = resource.language;
+    // The stub's own stay unless the branding gives new ones; its version
+    // information is always made anew, and its manifest takes the version.
     const bool replaced =
-        type == resource_type::kVersion || type == resource_type::kManifest ||
+        type == resource_type::kVersion ||
         (!branding.icon.empty() && (type == resource_type::kIcon || type == resource_type::kGroupIcon)) ||
         (!branding.headerPicture.empty() && type == resource_type::kBitmap && resource.id == kHeaderPictureId);
     if (type == resource_type::kManifest) resource.data = WithManifestVersion(resource.data, fileVersion);
-    if (!replaced || type == resource_type::kManifest) resources.push_back(std::move(resource));
+    if (!replaced) resources.push_back(std::move(resource));
   }
   if (!branding.icon.empty()) AddIcon(branding.icon, language, resources);
   if (!branding.headerPicture.empty()) {

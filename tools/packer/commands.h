@@ -25,6 +25,10 @@ int VerifyArchive(const std::filesystem::path& archive);
 // Whether the data file is one the installer would install as packed;
 // says why not on standard error, as `command`.
 bool ArchiveIsSound(const std::filesystem::path& archive, const char* command);
+// `program` (a built or branded Setup.exe) bound to the data file, or
+// carrying it, written to `to`.
+void WriteBoundProgram(const std::string& program, const std::filesystem::path& data, BindingKind kind,
+                       const std::filesystem::path& to);
 // A copy of the built Setup.exe bound to the data file (BindingKind::Bound)
 // or carrying it (BindingKind::Inside).
 int BindSetup(const std::filesystem::path& setup, const std::filesystem::path& data,

@@ -2,9 +2,7 @@
 // prebuilt Setup.exe (the stub), without a compiler: branded, bound to its
 // data file or carrying it, signed, and zipped.
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <system_error>
 
 #include "branding.h"
@@ -13,7 +11,6 @@
 #include "pack/binding.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
-#include "platform/file_stream.h"
 #include "platform/utf8.h"
 #include "run_program.h"
 #include "zip_writer.h"
@@ -21,12 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string ReadWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Failure("cannot read " + Printable(path));
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -39,7 +30,7 @@ std::string DistName(const fs::path& source) {
   std::string name;
   for (const fs::directory_entry& item : fs::directory_iterator(source)) {
     if (!item.is_regular_file() || Lower(Printable(item.path().filename())) != "options.setup.txt") continue;
-    std::string text = ReadWhole(item.path());
+    std::string text = ReadWholeFile(item.path());
     if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
     if (!utf8::IsValid(text)) text = cp1251::ToUtf8(text);
     for (size_t at = 0; at < text.size();) {
@@ -113,22 +104,7 @@ void WriteDist(const DistOptions& options, const std::string& name, const std::s
       if (!path.empty()) fs::remove(path, ignored);
     }
   } temporary{options.oneFile ? create.output : fs::path()};
-  {
-    const std::unique_ptr<ReadStream> data = OpenFileForReading(ReaderPath(create.output), FileSharing::ReadWrite);
-    const BindingKind kind = options.oneFile ? BindingKind::Inside : BindingKind::Bound;
-    const std::string bound = BoundProgram(branded, *data, kind);
-    std::ofstream out(program, std::ios::binary | std::ios::trunc);
-    out.write(bound.data(), static_cast<std::streamsize>(bound.size()));
-    if (options.oneFile) {
-      std::string chunk(1 << 20, '\0');
-      data->Seek(0);
-      for (size_t got; (got = data->Read(chunk.data(), chunk.size())) > 0;) {
-        out.write(chunk.data(), static_cast<std::streamsize>(got));
-      }
-    }
-    out.close();
-    if (!out) throw Failure("cannot write " + Printable(program));
-  }
+  WriteBoundProgram(branded, create.output, options.oneFile ? BindingKind::Inside : BindingKind::Bound, program);
   if (!options.sign.empty()) {
     Sign(options, program, name);
     std::cout << "signed: " << Printable(program) << "\n";
@@ -146,7 +122,7 @@ int MakeDist(const DistOptions& options) {
       throw Failure("no stub (a prebuilt Setup.exe) at " + Printable(stub) + "; give one with --stub");
     }
     // Everything is checked before anything is written.
-    const std::string branded = BrandedStub(ReadWhole(stub), options.branding);
+    const std::string branded = BrandedStub(ReadWholeFile(stub), options.branding);
     const std::string name = DistName(options.create.folder);
     folder = options.out / PathOfUtf8(name);
     zip = folder;

@@ -1,5 +1,10 @@
 #include "host_names.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "platform/failure.h"
+
 std::string RelativeName(const std::filesystem::path& relative) {
   std::string name;
   for (const auto& component : relative) name += (name.empty() ? "" : "\\") + Printable(component);
@@ -20,3 +25,9 @@ std::string Printable(const std::filesystem::path& path) {
 }
 
 std::filesystem::path PathOfUtf8(std::string_view text) { return std::u8string(text.begin(), text.end()); }
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw Failure("cannot read " + Printable(path));
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}

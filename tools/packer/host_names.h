@@ -22,3 +22,6 @@ std::string Printable(const std::filesystem::path& path);
 
 // A path given in UTF-8 (arguments, names from options), on every system.
 std::filesystem::path PathOfUtf8(std::string_view text);
+
+// The whole of a file; fails with "cannot read FILE".
+std::string ReadWholeFile(const std::filesystem::path& path);

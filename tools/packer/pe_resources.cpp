@@ -5,21 +5,9 @@
 #include <tuple>
 
 #include "pack/format.h"
+#include "pack/pe_layout.h"
 
 namespace {
-
-struct Section {
-  size_t header;  // where its header lies in the file
-  std::string name;
-  uint32_t virtualSize, virtualAddress, rawSize, rawOffset;
-};
-
-// The fields of a PE32+ program that resources touch.
-struct Pe {
-  size_t optional;     // the optional header
-  size_t directories;  // its data directories
-  std::vector<Section> sections;
-};
 
 class Bytes {
  public:
@@ -42,36 +30,20 @@ void Put(std::string& file, size_t at, Int value) {
 
 uint32_t Align(uint32_t value, uint32_t alignment) { return (value + alignment - 1) / alignment * alignment; }
 
-constexpr size_t kResourceDirectory = 2, kRelocations = 5, kCertificates = 4;
-
-Pe ReadPe(const std::string& file) {
-  const Bytes bytes(file);
-  if (bytes.At<uint16_t>(0) != 0x5A4D) throw ResourceError("not a Windows program");
-  const size_t pe = bytes.At<uint32_t>(0x3C);
-  if (bytes.At<uint32_t>(pe) != 0x4550) throw ResourceError("not a Windows program: no PE header");
-  Pe layout;
-  layout.optional = pe + 24;
-  if (bytes.At<uint16_t>(layout.optional) != 0x20B) throw ResourceError("not a 64-bit Windows program");
-  layout.directories = layout.optional + 112;
-  const uint16_t count = bytes.At<uint16_t>(pe + 6);
-  size_t header = layout.optional + bytes.At<uint16_t>(pe + 20);
-  for (uint16_t i = 0; i < count; ++i, header += 40) {
-    std::string name = file.substr(header, 8);
-    name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
-    layout.sections.push_back({header, name, bytes.At<uint32_t>(header + 8), bytes.At<uint32_t>(header + 12),
-                               bytes.At<uint32_t>(header + 16), bytes.At<uint32_t>(header + 20)});
-  }
+PeLayout ReadPe(const std::string& file) {
+  PeLayout layout;
+  if (const std::string wrong = ReadPeLayout(file, layout); !wrong.empty()) throw ResourceError(wrong);
+  if (!layout.plus) throw ResourceError("not a 64-bit Windows program");
   return layout;
 }
 
-const Section& RsrcOf(const Pe& pe) {
-  const auto rsrc =
-      std::find_if(pe.sections.begin(), pe.sections.end(), [](const Section& s) { return s.name == ".rsrc"; });
-  if (rsrc == pe.sections.end()) throw ResourceError("the program has no resources");
+const PeSection& RsrcOf(const PeLayout& pe) {
+  const PeSection* rsrc = pe.Find(".rsrc");
+  if (!rsrc) throw ResourceError("the program has no resources");
   return *rsrc;
 }
 
-void ReadDirectory(const std::string& file, const Section& rsrc, uint32_t offset, int level, Resource path,
+void ReadDirectory(const std::string& file, const PeSection& rsrc, uint32_t offset, int level, Resource path,
                    std::vector<Resource>& out) {
   const Bytes bytes(file);
   const size_t base = rsrc.rawOffset;
@@ -174,24 +146,23 @@ uint32_t PeChecksum(const std::string& file, size_t checksumAt) {
 }  // namespace
 
 std::vector<Resource> ReadResources(const std::string& program) {
-  const Pe pe = ReadPe(program);
+  const PeLayout pe = ReadPe(program);
   std::vector<Resource> resources;
   ReadDirectory(program, RsrcOf(pe), 0, 0, Resource{}, resources);
   return resources;
 }
 
 std::string ReplaceResources(const std::string& program, const std::vector<Resource>& resources) {
-  const Pe pe = ReadPe(program);
+  const PeLayout pe = ReadPe(program);
   const Bytes bytes(program);
-  const Section& rsrc = RsrcOf(pe);
+  const PeSection& rsrc = RsrcOf(pe);
   const size_t rsrcIndex = static_cast<size_t>(&rsrc - pe.sections.data());
   const bool relocAfter = rsrcIndex + 2 == pe.sections.size() && pe.sections.back().name == ".reloc";
   if (rsrcIndex + 1 != pe.sections.size() && !relocAfter) {
     throw ResourceError("the program's .rsrc section is not its last: its resources cannot grow");
   }
-  const Section& last = pe.sections.back();
-  if (size_t{last.rawOffset} + last.rawSize != program.size() ||
-      bytes.At<uint32_t>(pe.directories + 8 * kCertificates) != 0) {
+  const PeSection& last = pe.sections.back();
+  if (size_t{last.rawOffset} + last.rawSize != program.size() || pe.certificateTableSize != 0) {
     throw ResourceError("the program carries data after its sections (a signature or a payload): brand it first");
   }
   const uint32_t fileAlignment = bytes.At<uint32_t>(pe.optional + 36);
@@ -203,13 +174,13 @@ std::string ReplaceResources(const std::string& program, const std::vector<Resou
   file.resize(size_t{rsrc.rawOffset} + rawSize, '\0');
   Put(file, rsrc.header + 8, static_cast<uint32_t>(built.size()));
   Put(file, rsrc.header + 16, rawSize);
-  Put(file, pe.directories + 8 * kResourceDirectory + 4, static_cast<uint32_t>(built.size()));
+  Put(file, pe.directories + 8 * pe_directory::kResources + 4, static_cast<uint32_t>(built.size()));
   uint32_t imageEnd = rsrc.virtualAddress + static_cast<uint32_t>(built.size());
   if (relocAfter) {
     // Relocations name places in the other sections; nothing names a place
     // in them but their data directory, so they may move as a whole.
     const uint32_t relocAddress = Align(imageEnd, sectionAlignment);
-    const auto directoryAt = pe.directories + 8 * kRelocations;
+    const auto directoryAt = pe.directories + 8 * pe_directory::kRelocations;
     Put(file, directoryAt, bytes.At<uint32_t>(directoryAt) - last.virtualAddress + relocAddress);
     Put(file, last.header + 12, relocAddress);
     Put(file, last.header + 20, static_cast<uint32_t>(file.size()));
