@@ -56,7 +56,7 @@ void EntryWriters::Work() {
   }
 }
 
-void EntryWriters::CommitFinished(Lock& lock) {
+void EntryWriters::CommitFinished(Lock& lock, const std::function<void()>& whileWaiting) {
   // After a failure nothing more is committed: the destructor removes the
   // rest.
   if (failure_) std::rethrow_exception(failure_);
@@ -70,7 +70,7 @@ void EntryWriters::CommitFinished(Lock& lock) {
     --next_;
     lock.Release();
     try {
-      job->file->Commit();
+      job->file->Commit(whileWaiting);
     } catch (...) {
       lock.Acquire();
       failure_ = std::current_exception();
@@ -85,15 +85,15 @@ void EntryWriters::Wait(Lock& lock, const std::function<void()>& whileWaiting) {
   lock.Release();
   whileWaiting();
   lock.Acquire();
-  CommitFinished(lock);
+  CommitFinished(lock, whileWaiting);
   if (!queue_.empty() && !queue_.front()->done) jobDone_.WaitFor(lock, kWaitSliceMs);
-  CommitFinished(lock);
+  CommitFinished(lock, whileWaiting);
 }
 
 void EntryWriters::Add(std::string destination, std::string content, EntryCheck check,
                        const std::function<void()>& whileWaiting) {
   Lock lock(mutex_);
-  CommitFinished(lock);
+  CommitFinished(lock, whileWaiting);
   while (queue_.size() >= kMaxPendingJobs || (pendingBytes_ > 0 && pendingBytes_ + content.size() > kMaxPendingBytes)) {
     Wait(lock, whileWaiting);
   }
@@ -111,6 +111,6 @@ void EntryWriters::WriteHere(const std::function<void()>& write, const std::func
 
 void EntryWriters::Finish(const std::function<void()>& whileWaiting) {
   Lock lock(mutex_);
-  CommitFinished(lock);
+  CommitFinished(lock, whileWaiting);
   while (!queue_.empty()) Wait(lock, whileWaiting);
 }

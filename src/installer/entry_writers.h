@@ -61,8 +61,9 @@ class EntryWriters {
   };
 
   void Work();
-  // Commits the finished jobs at the head of the queue, in order.
-  void CommitFinished(Lock& lock);
+  // Commits the finished jobs at the head of the queue, in order; a commit
+  // that waits for a held file calls `whileWaiting`.
+  void CommitFinished(Lock& lock, const std::function<void()>& whileWaiting);
   void Wait(Lock& lock, const std::function<void()>& whileWaiting);
 
   std::function<void(int)> onCommitted_;

@@ -62,7 +62,7 @@ void CopyEntry(int position, const std::string& destination, BackgroundCheck& ch
     if (piece % kPiecesPerMessageLook == kPiecesPerMessageLook - 1) view.ProcessMessages();
   }
   check.Finish();
-  file.Commit();
+  file.Commit([&] { view.ProcessMessages(); });
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "installer/run_command.h"
 #include "platform/files.h"
+#include "platform/long_path_win.h"
 #include "platform/shell.h"
+#include "platform/system_calls_win.h"
 #include "platform/text.h"
 
 namespace {
@@ -14,10 +16,10 @@ constexpr DWORD kIdleWait = 30000;
 
 }  // namespace
 
-void WindowsShell::OpenFolder(const std::string& folder) { ShellOpen(folder, "", "open"); }
+void WindowsShell::OpenFolder(const std::string& folder) { ShellOpen(PathWithinMaxPath(folder), "", "open"); }
 
 bool WindowsShell::SetCurrentFolder(const std::string& folder) {
-  return SetCurrentDirectoryW(Utf8ToWide(folder).c_str());
+  return win32::SetCurrentDirectoryW(Utf8ToWide(PathWithinMaxPath(folder)).c_str());
 }
 
 void WindowsShell::StartCommand(const std::string& commandLine, const std::string& installFolder) {
@@ -31,8 +33,8 @@ void WindowsShell::StartCommand(const std::string& commandLine, const std::strin
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION started{};
-  if (!CreateProcessW(Utf8ToWide(*program).c_str(), arguments.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &started)) {
+  if (!win32::CreateProcessW(Utf8ToWide(PathWithinMaxPath(*program)).c_str(), arguments.data(), nullptr, &startup,
+                             &started)) {
     return;
   }
   WaitForInputIdle(started.hProcess, kIdleWait);

@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/file_stream.h"
 #include "platform/long_path_win.h"
+#include "platform/system_calls_win.h"
 #include "platform/unique_handle_win.h"
 
 namespace {
@@ -50,8 +51,8 @@ class FileReadStream final : public ReadStream {
 
 std::unique_ptr<ReadStream> OpenFileForReading(const std::string& path, FileSharing sharing) {
   const DWORD share = sharing == FileSharing::ReadWrite ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
-  UniqueFile file(CreateFileW(LongPath(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  UniqueFile file(win32::CreateFileW(LongPath(path).c_str(), GENERIC_READ, share, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN));
   if (!file) throw CannotOpenFile(path);
   return std::make_unique<FileReadStream>(std::move(file));
 }

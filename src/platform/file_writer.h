@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,12 +22,15 @@ class ReplacingFileWriter {
 
   // Fails with "Stream write error", also when fewer bytes were written.
   void Write(const char* bytes, size_t count);
-  // Closes the file once it is complete; it stays uncommitted.
+  // Closes the file once it is complete; it stays uncommitted. Fails with
+  // "Stream write error" when the system reports a failed write only now.
   void Close();
   // Moves the file into place, replacing the destination (closing it first
-  // when still open); fails with "Cannot create file %s" when the
-  // destination cannot be replaced.
-  void Commit();
+  // when still open). A destination that is read-only is replaced all the
+  // same; one that another program holds is waited for, about two seconds
+  // in all, calling `whileWaiting` every few milliseconds meanwhile. Fails
+  // with "Cannot create file %s" when the destination cannot be replaced.
+  void Commit(const std::function<void()>& whileWaiting = {});
 
  private:
   struct Handle;

@@ -2,6 +2,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include "platform/failure.h"
 #include "platform/file_writer.h"
 #include "platform/host_path_posix.h"
@@ -21,7 +23,7 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& destination) : desti
 
 ReplacingFileWriter::~ReplacingFileWriter() {
   if (file_) {
-    Close();
+    if (file_->fd >= 0) close(file_->fd);
     unlink(temporary_.c_str());
   }
 }
@@ -36,11 +38,10 @@ void ReplacingFileWriter::Write(const char* bytes, size_t count) {
 }
 
 void ReplacingFileWriter::Close() {
-  if (file_->fd >= 0) close(file_->fd);
-  file_->fd = -1;
+  if (file_->fd >= 0 && close(std::exchange(file_->fd, -1)) != 0) throw StreamWriteError();
 }
 
-void ReplacingFileWriter::Commit() {
+void ReplacingFileWriter::Commit(const std::function<void()>&) {
   Close();
   file_.reset();
   if (rename(temporary_.c_str(), HostPath(destination_).c_str()) != 0) {

@@ -1,12 +1,15 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/failure.h"
 #include "platform/file_writer.h"
 #include "platform/long_path_win.h"
 #include "platform/path_strings.h"
+#include "platform/system_calls_win.h"
 #include "platform/unique_handle_win.h"
 
 struct ReplacingFileWriter::Handle {
@@ -16,7 +19,75 @@ struct ReplacingFileWriter::Handle {
 namespace {
 
 HANDLE CreateNew(const std::string& path) {
-  return CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return win32::CreateFileW(LongPath(path).c_str(), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+}
+
+// Virus scanners, the search indexer, backup and sync agents open a file
+// for a moment right after it changes, and while they hold the destination
+// or our temporary file Windows refuses the rename with one of these.
+bool HeldByAnotherProgram(DWORD error) {
+  switch (error) {
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_ACCESS_DENIED:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE:
+    case ERROR_DELETE_PENDING:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// How long a held file is waited for in all, and the pauses between
+// attempts: short at first, since most holders let go within tens of
+// milliseconds.
+constexpr DWORD kHeldFileBudgetMs = 2000;
+constexpr DWORD kFirstPauseMs = 15;
+constexpr DWORD kLongestPauseMs = 500;
+// While it waits, the caller's `whileWaiting` runs at least this often.
+constexpr DWORD kWaitSliceMs = 10;
+
+void Pause(DWORD milliseconds, const std::function<void()>& whileWaiting) {
+  for (const DWORD start = GetTickCount(); GetTickCount() - start < milliseconds;) {
+    if (whileWaiting) whileWaiting();
+    Sleep(std::min<DWORD>(kWaitSliceMs, milliseconds - (GetTickCount() - start)));
+  }
+}
+
+// Moves `from` over `to`, waiting for a destination or temporary file that
+// another program holds. Windows refuses the rename while any other handle
+// is open on either, even one that shares delete. ReplaceFileW would get
+// past a holder that shares delete, but when it fails half-way the old
+// file is gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT), and Wine's leaves a
+// stray rfe*.tmp beside the file at each failed attempt and replaces a
+// folder as readily as a file: the holders let go within the wait anyway.
+//
+// A read-only destination is replaced like any other file, since the user
+// asked to install (Windows refuses to rename over it; Wine does not); the
+// new file keeps its own attributes, so it is never read-only. Should the
+// replace fail after all, the old file gets its attribute back.
+bool Replace(const std::wstring& from, const std::wstring& to, const std::function<void()>& whileWaiting) {
+  DWORD attributes = INVALID_FILE_ATTRIBUTES;
+  bool madeWritable = false;
+  DWORD waited = 0;
+  for (DWORD pause = kFirstPauseMs;; pause = std::min(2 * pause, kLongestPauseMs)) {
+    if (win32::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    const DWORD error = GetLastError();
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      attributes = win32::GetFileAttributesW(to.c_str());
+      // A folder is never replaced, and nobody holds it for a moment.
+      if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+      if ((attributes & FILE_ATTRIBUTE_READONLY) &&
+          (madeWritable = win32::SetFileAttributesW(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))) {
+        continue;
+      }
+    }
+    if (!HeldByAnotherProgram(error) || waited >= kHeldFileBudgetMs) break;
+    Pause(pause, whileWaiting);
+    waited += pause;
+  }
+  if (madeWritable) win32::SetFileAttributesW(to.c_str(), attributes);
+  return false;
 }
 
 }  // namespace
@@ -44,7 +115,7 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& destination) : desti
 ReplacingFileWriter::~ReplacingFileWriter() {
   if (file_) {
     file_.reset();
-    DeleteFileW(LongPath(temporary_).c_str());
+    win32::DeleteFileW(LongPath(temporary_).c_str());
   }
 }
 
@@ -69,12 +140,15 @@ void ReplacingFileWriter::Write(const char* bytes, size_t count) {
   }
 }
 
-void ReplacingFileWriter::Close() { file_->file.reset(); }
+// On a network share a write the system held back fails only here: the
+// file is then incomplete and must never be committed.
+void ReplacingFileWriter::Close() {
+  if (file_->file && !win32::CloseHandle(file_->file.release())) throw StreamWriteError();
+}
 
-void ReplacingFileWriter::Commit() {
+void ReplacingFileWriter::Commit(const std::function<void()>& whileWaiting) {
   Close();
-  if (temporary_ != destination_ &&
-      !MoveFileExW(LongPath(temporary_).c_str(), LongPath(destination_).c_str(), MOVEFILE_REPLACE_EXISTING)) {
+  if (temporary_ != destination_ && !Replace(LongPath(temporary_), LongPath(destination_), whileWaiting)) {
     throw CannotCreateFile(destination_);
   }
   file_.reset();

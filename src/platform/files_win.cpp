@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/long_path_win.h"
 #include "platform/path_strings.h"
+#include "platform/system_calls_win.h"
 #include "platform/system_string_win.h"
 #include "platform/text.h"
 #include "platform/unique_handle_win.h"
@@ -44,7 +45,7 @@ std::string TempDir() {
 bool ListFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) {
   const std::string prefix = AddTrailingBackslash(folder);
   WIN32_FIND_DATAW match;
-  UniqueFind search(FindFirstFileW(LongPath(prefix + (mask.empty() ? "*.*" : mask)).c_str(), &match));
+  UniqueFind search(win32::FindFirstFileW(LongPath(prefix + (mask.empty() ? "*.*" : mask)).c_str(), &match));
   if (!search) return false;
   do {
     if (!(match.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) list.push_back(prefix + WideToUtf8(match.cFileName));
@@ -53,16 +54,16 @@ bool ListFiles(const std::string& folder, const std::string& mask, std::vector<s
 }
 
 bool FolderExists(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(LongPath(path).c_str());
+  const DWORD attributes = win32::GetFileAttributesW(LongPath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 bool FileExistsAt(const std::string& path) {
   WIN32_FIND_DATAW match;
-  UniqueFind search(FindFirstFileW(LongPath(path).c_str(), &match));
+  UniqueFind search(win32::FindFirstFileW(LongPath(path).c_str(), &match));
   return search && !(match.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool MakeFolder(const std::string& path) { return CreateDirectoryW(LongPath(path).c_str(), nullptr); }
+bool MakeFolder(const std::string& path) { return win32::CreateDirectoryW(LongPath(path).c_str()); }
 
 std::string FullPathOf(const std::string& path) { return WideToUtf8(FullPathW(Utf8ToWide(path))); }

@@ -20,3 +20,18 @@ std::wstring LongPath(std::string_view path) {
   if (full.size() >= 2 && full[1] == L':') return L"\\\\?\\" + full;
   return full;
 }
+
+// The current directory is the strictest: with its trailing backslash and
+// the terminating zero it must fit MAX_PATH.
+constexpr size_t kPlainPathLimit = MAX_PATH - 2;
+
+std::string PathWithinMaxPath(const std::string& path) {
+  if (Utf8ToWide(path).size() <= kPlainPathLimit) return path;
+  const std::wstring shortForm =
+      StringFromSystem([&](wchar_t* b, DWORD n) { return GetShortPathNameW(LongPath(path).c_str(), b, n); });
+  // The short form keeps the \\?\ prefix of the long one it was made from.
+  const std::wstring plain = shortForm.starts_with(L"\\\\?\\UNC\\") ? L"\\\\" + shortForm.substr(8)
+                             : shortForm.starts_with(L"\\\\?\\")    ? shortForm.substr(4)
+                                                                    : shortForm;
+  return !plain.empty() && plain.size() <= kPlainPathLimit ? WideToUtf8(plain) : path;
+}

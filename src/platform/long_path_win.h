@@ -17,3 +17,9 @@ std::wstring FullPathW(const std::wstring& path);
 // device paths (\\.\) and paths already in that form stay as they are.
 // An empty path stays empty, so that the call using it fails.
 std::wstring LongPath(std::string_view path);
+
+// The current directory, a started program and the shell take no long
+// (\\?\) form and stop at MAX_PATH characters on Windows unless long paths are
+// enabled system-wide. A longer path is given in its short (8.3) form where
+// the volume keeps one that fits; otherwise as it is, and the call fails.
+std::string PathWithinMaxPath(const std::string& path);

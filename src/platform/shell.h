@@ -3,6 +3,21 @@
 
 #include <string>
 
+// COM, apartment-threaded, for the life of the window's thread: the shell's
+// calls want it on the thread that makes them (Windows may refuse them or
+// start the action on a thread of its own without it), and the new-style
+// folder picker needs OLE, which this brings too.
+class ShellApartment {
+ public:
+  ShellApartment();
+  ~ShellApartment();
+  ShellApartment(const ShellApartment&) = delete;
+  ShellApartment& operator=(const ShellApartment&) = delete;
+
+ private:
+  bool initialized_;
+};
+
 // Shows the shell's folder picker; returns the chosen folder as the shell
 // gives it (a trailing backslash only at a drive root), or "" when the user
 // cancels or picks something that is not a file-system folder.

@@ -4,25 +4,12 @@
 
 #include "platform/path_strings.h"
 #include "platform/shell.h"
+#include "platform/system_calls_win.h"
+#include "platform/system_library_win.h"
 #include "platform/text.h"
 #include "platform/unique_handle_win.h"
 
 namespace {
-
-// shell32 and ole32 bring a dozen more libraries with them, and only the
-// folder picker and the shell actions after an installation need them: they
-// are loaded on first use, from the system folder only, instead of at every
-// start.
-template <typename Function>
-Function SystemFunction(const wchar_t* library, const char* nameOrOrdinal) {
-  HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-  return reinterpret_cast<Function>(reinterpret_cast<void*>(module ? GetProcAddress(module, nameOrOrdinal) : nullptr));
-}
-
-template <typename Function>
-Function Shell32(const char* nameOrOrdinal) {
-  return SystemFunction<Function>(L"shell32.dll", nameOrOrdinal);
-}
 
 // shell32 exports these two only by ordinal on old systems, so they are
 // looked up by ordinal everywhere.
@@ -60,27 +47,19 @@ std::string PathFromIdList(LPCITEMIDLIST list) {
   return found ? WideToUtf8(path.c_str()) : std::string();
 }
 
-// The new-style folder picker needs OLE on the thread. Started on first use
-// rather than at start-up, where it would cost every run tens of
-// milliseconds; ended when the program ends.
-void EnsureOleForPicker() {
-  struct Ole {
-    Ole() {
-      if (const auto initialize = SystemFunction<HRESULT(WINAPI*)(LPVOID)>(L"ole32.dll", "OleInitialize")) {
-        initialize(nullptr);
-      }
-    }
-    ~Ole() {
-      if (const auto uninitialize = SystemFunction<void(WINAPI*)()>(L"ole32.dll", "OleUninitialize")) uninitialize();
-    }
-  };
-  static const Ole ole;
-}
-
 }  // namespace
 
+ShellApartment::ShellApartment() {
+  static const auto initialize = SystemFunction<HRESULT(WINAPI*)(LPVOID)>(L"ole32.dll", "OleInitialize");
+  initialized_ = initialize && SUCCEEDED(initialize(nullptr));
+}
+
+ShellApartment::~ShellApartment() {
+  static const auto uninitialize = SystemFunction<void(WINAPI*)()>(L"ole32.dll", "OleUninitialize");
+  if (initialized_ && uninitialize) uninitialize();
+}
+
 std::string BrowseForFolder(const std::wstring& prompt, const std::string& initialPath, bool fileSystemOnly) {
-  EnsureOleForPicker();
   UniqueIdList root;
   if (!initialPath.empty()) root = PathToIdList(ParentPath(initialPath));
 
@@ -99,9 +78,5 @@ std::string BrowseForFolder(const std::wstring& prompt, const std::string& initi
 }
 
 void ShellOpen(const std::string& file, const std::string& parameters, const std::string& action) {
-  static const auto execute = Shell32<decltype(&ShellExecuteW)>("ShellExecuteW");
-  if (execute) {
-    execute(nullptr, Utf8ToWide(action).c_str(), Utf8ToWide(file).c_str(), Utf8ToWide(parameters).c_str(), L"",
-            SW_SHOW);
-  }
+  win32::ShellExecuteW(Utf8ToWide(action).c_str(), Utf8ToWide(file).c_str(), Utf8ToWide(parameters).c_str(), SW_SHOW);
 }

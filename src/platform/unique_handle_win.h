@@ -6,6 +6,8 @@
 
 #include <utility>
 
+#include "platform/system_calls_win.h"
+
 template <typename Traits>
 class Unique {
  public:
@@ -37,7 +39,7 @@ class Unique {
 struct FileHandleTraits {
   using Handle = HANDLE;
   static Handle Invalid() { return INVALID_HANDLE_VALUE; }
-  static void Close(Handle h) { CloseHandle(h); }
+  static void Close(Handle h) { win32::CloseHandle(h); }
 };
 using UniqueFile = Unique<FileHandleTraits>;
 

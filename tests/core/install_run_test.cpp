@@ -11,6 +11,11 @@
 #include "support/dialog_recorder.h"
 #include "support/recording_view.h"
 #include "support/temp_folder.h"
+#ifdef _WIN32
+#include <windows.h>
+
+#include "support/windows_rules_win.h"
+#endif
 
 namespace {
 
@@ -239,6 +244,49 @@ TEST_F(InstallRunTest, InstallsLongPathsAndNamesOfAnyScript) {
   EXPECT_EQ(target.Read(below + "Документ.txt"), "doc");
   EXPECT_EQ(target.Read(below + "данные\\база.dat"), "base");
 }
+
+#ifdef _WIN32
+// Windows refuses to rename over a file that a scanner holds for a moment,
+// and over a read-only one (support/windows_rules_win.h): the run waits
+// for the first, with the window kept responsive, and replaces the second,
+// small entries and large ones alike.
+TEST_F(InstallRunTest, ReinstallsOverHeldAndReadOnlyFiles) {
+  Pack({{"a.txt", "new a"}, {"b.txt", "new b"}, {"big.bin", kBig}});
+  for (const char* name : {"app\\a.txt", "app\\b.txt", "app\\big.bin"}) target.Write(name, "old");
+  SetFileAttributesW(Utf8ToWide(target.Path() + "app\\b.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  windows_rules::HoldFile({L"a.txt", 0, 300});
+  windows_rules::HoldFile({L"big.bin", 3});
+  Install(Target());
+  windows_rules::Reset();
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(target.Read("app\\a.txt"), "new a");
+  EXPECT_EQ(target.Read("app\\b.txt"), "new b");
+  EXPECT_EQ(target.Read("app\\big.bin"), kBig);
+  EXPECT_EQ(view.events.back(), "close");
+  EXPECT_GT(view.messagePumps, 20);  // every 10 ms of the 300
+}
+
+// A close that reports a failed write (a network share's held-back write)
+// stops the run where it happens, on a worker as anywhere.
+TEST_F(InstallRunTest, AFailedCloseStopsTheRunAsAFailedWriteDoes) {
+  std::vector<MemoryEntry> entries;
+  for (int i = 0; i < 10; ++i) entries.push_back({"f" + std::to_string(i) + ".txt", "new"});
+  Pack(entries);
+  windows_rules::FailCloseOf(L"f5.txt");
+  EXPECT_THROW(
+      try { Install(Target()); } catch (const Failure& failure) {
+        EXPECT_STREQ(failure.what(), "Stream write error");
+        throw;
+      },
+      Failure);
+  windows_rules::Reset();
+  std::vector<std::string> left;
+  ListFiles(Target(), "*", left);
+  EXPECT_EQ(left.size(), 5u);  // f0 to f4
+  EXPECT_FALSE(target.Exists("app\\f5.txt"));
+  EXPECT_EQ(view.events.back(), "position 5");
+}
+#endif
 
 TEST_F(InstallRunTest, AVanishedDataFileIsNoSuccess) {
   state.archivePath = source.Path() + "gone.dat";

@@ -7,6 +7,7 @@
 
 #include "installation.h"
 #include "pack/archive_writer.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 TEST_F(Installation, InstallsEveryEntryAndCloses) {
@@ -118,6 +119,27 @@ TEST_F(Installation, ALockedFileKeepsItsContent) {
   CloseHandle(held);
   EXPECT_EQ(target.Read("app\\a.txt"), "old content");
   ExpectStoppedRun();
+}
+
+// A scanner or indexer holds the old file for a moment, without sharing
+// delete, from the run's first change in the folder: the run waits for it.
+TEST_F(Installation, AFileHeldForAMomentIsReplaced) {
+  const std::string held = target.Write("app\\a.txt", "old content");
+  HANDLE holder =
+      CreateFileW(Utf8ToWide(held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  ASSERT_NE(Start({{"a.txt", "new"}}, Target()), nullptr);
+  Click(controls[kInstall]);
+  // The temporary file that is to replace it is the run's first change.
+  std::vector<std::string> temporary;
+  EXPECT_TRUE(WaitUntil([&] { return ListFiles(Target(), "~stp*.tmp", temporary); }));
+  Sleep(1000);
+  CloseHandle(holder);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
+  EXPECT_EQ(target.Read("app\\a.txt"), "new");
+  std::vector<std::string> left;
+  ListFiles(Target(), "*", left);
+  EXPECT_EQ(left, std::vector<std::string>{held});
 }
 
 TEST_F(Installation, RefusesNamesThatLeaveTheFolder) {

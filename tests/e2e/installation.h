@@ -19,7 +19,8 @@ std::vector<std::string> WaitForMarker(const std::string& folder, DWORD millisec
 
 class Installation : public SetupFolder {
  protected:
-  explicit Installation(std::string_view tag = "") : SetupFolder(tag), target(tag) {}
+  explicit Installation(std::string_view tag = "", const std::string& setupExe = g_setupExe)
+      : SetupFolder(tag, setupExe), target(tag) {}
 
   // Options beside the data file serve the archives that hold none.
   void SetUp() override {

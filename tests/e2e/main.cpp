@@ -5,6 +5,7 @@
 #include "platform/text.h"
 
 std::string g_setupExe;
+std::string g_setupWindowsRulesExe;
 std::string g_markerExe;
 std::string g_plantedDll;
 std::string g_smallDisk;
@@ -42,14 +43,15 @@ int wmain(int argc, wchar_t** wideArgv) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   testing::InitGoogleTest(&argc, argv.data());
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: window_tests SETUP.EXE MARKER.EXE PLANTED.DLL\n");
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: window_tests SETUP.EXE MARKER.EXE PLANTED.DLL SETUP_WINDOWS_RULES.EXE\n");
     return 2;
   }
   const auto windowsPath = [](const std::string& path) { return path[0] == '/' ? WindowsPathOf(path) : path; };
   g_setupExe = windowsPath(argv[1]);
   g_markerExe = windowsPath(argv[2]);
   g_plantedDll = windowsPath(argv[3]);
+  g_setupWindowsRulesExe = windowsPath(argv[4]);
   if (const wchar_t* smallDisk = _wgetenv(L"SETUP_SMALL_DISK")) g_smallDisk = windowsPath(WideToUtf8(smallDisk));
   return RUN_ALL_TESTS();
 }

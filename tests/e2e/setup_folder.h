@@ -12,6 +12,9 @@
 
 // Given on the command line (Linux paths are turned into Windows ones).
 extern std::string g_setupExe;
+// The same program, its system calls answered as Windows answers them
+// where Wine is lenient (support/windows_rules_win.h).
+extern std::string g_setupWindowsRulesExe;
 extern std::string g_markerExe;   // see marker_win.cpp
 extern std::string g_plantedDll;  // see planted_dll_win.cpp
 // A folder on a disk of 512 KiB, from SETUP_SMALL_DISK; empty when unset.
@@ -36,10 +39,9 @@ enum MainControl {
 class SetupFolder : public testing::Test {
  protected:
   // `tag` ends the name of the folder that Setup.exe lies in.
-  explicit SetupFolder(std::string_view tag = "") : folder(tag) {}
-  void SetUp() override {
-    ASSERT_TRUE(CopyFileW(Utf8ToWide(g_setupExe).c_str(), Utf8ToWide(Program()).c_str(), FALSE));
-  }
+  explicit SetupFolder(std::string_view tag = "", const std::string& setupExe = g_setupExe)
+      : folder(tag), setupExe_(setupExe) {}
+  void SetUp() override { ASSERT_TRUE(CopyFileW(Utf8ToWide(setupExe_).c_str(), Utf8ToWide(Program()).c_str(), FALSE)); }
   std::string Program() const { return folder.Path() + "Setup.exe"; }
   // Starts the copy of Setup.exe; a process still running is ended with the
   // test.
@@ -52,6 +54,9 @@ class SetupFolder : public testing::Test {
   // Setup.exe's current directory when it starts; its own folder if empty.
   std::string currentFolder;
   std::unique_ptr<SetupProcess> setup;
+
+ private:
+  std::string setupExe_;
 };
 
 // Answers the dialog the program shows now and returns what it said.

@@ -1,0 +1,32 @@
+// The system calls in which Windows is stricter than Wine, and through
+// which the program's files, folders and processes reach the system:
+// replacing an open or read-only file, paths past MAX_PATH, a close that
+// reports a failed write, the shell without COM.
+//
+// Setup.exe links them straight to the system (system_calls_win.cpp).
+// The Windows tests link a stand-in that makes the same calls and then
+// refuses as Windows would where Wine lets them through
+// (tests/support/windows_rules_win.cpp), so that what passes under Wine
+// also holds there. The names and arguments are the system's own.
+#pragma once
+
+#include <windows.h>
+
+namespace win32 {
+
+HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD share, DWORD disposition, DWORD flags);
+BOOL CloseHandle(HANDLE handle);
+BOOL MoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags);
+BOOL DeleteFileW(const wchar_t* path);
+DWORD GetFileAttributesW(const wchar_t* path);
+BOOL SetFileAttributesW(const wchar_t* path, DWORD attributes);
+BOOL CreateDirectoryW(const wchar_t* path);
+HANDLE FindFirstFileW(const wchar_t* pattern, WIN32_FIND_DATAW* match);
+BOOL SetCurrentDirectoryW(const wchar_t* path);
+BOOL CreateProcessW(const wchar_t* program, wchar_t* commandLine, const wchar_t* currentFolder,
+                    const STARTUPINFOW* startup, PROCESS_INFORMATION* started);
+// Through shell32, which is loaded on first use; false when the shell
+// refuses or is not there.
+bool ShellExecuteW(const wchar_t* operation, const wchar_t* file, const wchar_t* parameters, int show);
+
+}  // namespace win32

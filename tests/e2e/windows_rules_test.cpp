@@ -1,0 +1,104 @@
+// Reinstalling where Windows is stricter than Wine: Setup.exe built with
+// the tests' stand-in for its system calls, which refuses as Windows does
+// (support/windows_rules_win.h), driven through its real window.
+#include <windows.h>
+
+#include <algorithm>
+#include <iostream>
+
+#include "installation.h"
+#include "platform/path_strings.h"
+
+namespace {
+
+class WindowsRules : public Installation {
+ protected:
+  WindowsRules() : Installation("", g_setupWindowsRulesExe) {}
+
+  // The rules for the next start; every refusal is logged.
+  void Impose(const std::string& rules) {
+    const std::string all = rules + ";log:" + Log();
+    SetEnvironmentVariableW(L"SETUP_WINDOWS_RULES", Utf8ToWide(all).c_str());
+  }
+  void TearDown() override { SetEnvironmentVariableW(L"SETUP_WINDOWS_RULES", nullptr); }
+
+  std::string Log() const { return folder.Path() + "refusals.log"; }
+  // The refusals the program met, one line each: the call and its path.
+  std::vector<std::string> Refusals() const {
+    std::string log = TempFolder::ReadFile(Log());
+    std::vector<std::string> lines;
+    while (!log.empty()) lines.push_back(SplitAtFirst(log, "\n"));
+    return lines;
+  }
+  size_t RefusalsOf(const std::string& call) const {
+    const std::vector<std::string> all = Refusals();
+    return std::count_if(all.begin(), all.end(), [&](const std::string& line) { return line.starts_with(call + " "); });
+  }
+
+  DWORD Attributes(const std::string& relative) const {
+    return GetFileAttributesW(Utf8ToWide(target.Path() + relative).c_str());
+  }
+
+  void Install(const std::vector<MemoryEntry>& entries, const std::string& folderBox, bool goToFolder = false,
+               bool run = false) {
+    ASSERT_NE(Start(entries, folderBox, goToFolder, run), nullptr);
+    Click(controls[kInstall]);
+    EXPECT_EQ(setup->WaitForExit(), 0u);
+  }
+};
+
+}  // namespace
+
+// A scanner holds the old file for a second after the click: the run
+// waits for it and ends normally, every file right.
+TEST_F(WindowsRules, ReinstallsOverAFileHeldForASecond) {
+  target.Write("app\\a.txt", "old a");
+  target.Write("app\\b.txt", "old b");
+  Impose("hold:a.txt:1000ms");
+  Install({{"a.txt", "new a"}, {"b.txt", "new b"}}, Target());
+  EXPECT_EQ(target.Read("app\\a.txt"), "new a");
+  EXPECT_EQ(target.Read("app\\b.txt"), "new b");
+  EXPECT_GT(RefusalsOf("MoveFileExW"), 1u);
+}
+
+TEST_F(WindowsRules, ReplacesAReadOnlyFile) {
+  target.Write("app\\a.txt", "old");
+  ASSERT_TRUE(SetFileAttributesW(Utf8ToWide(target.Path() + "app\\a.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+  Impose("");
+  Install({{"a.txt", "new"}}, Target());
+  EXPECT_EQ(target.Read("app\\a.txt"), "new");
+  EXPECT_FALSE(Attributes("app\\a.txt") & FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(RefusalsOf("MoveFileExW"), 1u);
+}
+
+// Windows takes no current directory, started program or shell folder
+// past MAX_PATH: the files install all the same, and the program starts
+// and the folder opens through their short names.
+TEST_F(WindowsRules, InstallsIntoAFolderOf300Characters) {
+  const std::string longFolder = target.Path() + std::string(140, 'l') + "\\" + std::string(140, 'm');
+  ASSERT_GE(longFolder.size(), 300u);
+  Impose("");
+  Install({{"options.setup.txt", "run=marker.exe"}, {"marker.exe", TempFolder::ReadFile(g_markerExe)}, {"a.txt", "A"}},
+          longFolder, true, true);
+  const std::string below = longFolder.substr(target.Path().size()) + "\\";
+  EXPECT_EQ(target.Read(below + "a.txt"), "A");
+  // Which of the post-actions Windows allowed: each one, in short form.
+  const std::vector<std::string> marker = WaitForMarker(longFolder);
+  ASSERT_EQ(marker.size(), 3u);
+  std::cout << "the program started in " << marker[0] << "\n";
+  EXPECT_LT(marker[0].size(), size_t{MAX_PATH});
+  wchar_t expanded[1024];
+  ASSERT_GT(GetLongPathNameW(Utf8ToWide(marker[0]).c_str(), expanded, 1024), 0u);
+  EXPECT_EQ(WideToUtf8(expanded), longFolder);
+  // The shell's folder window is captioned with the folder's last name in
+  // full.
+  const std::wstring lastName(140, L'm');
+  HWND explorer = nullptr;
+  EXPECT_TRUE(
+      WaitUntil([&] { return (explorer = FindWindowW(L"ExplorerWClass", lastName.c_str())) != nullptr; }, 30000));
+  if (explorer) {
+    std::cout << "the folder opened\n";
+    PostMessageW(explorer, WM_CLOSE, 0, 0);
+  }
+  EXPECT_EQ(Refusals(), std::vector<std::string>{});
+}

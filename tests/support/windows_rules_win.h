@@ -1,0 +1,50 @@
+// Windows' answers where Wine lets a call through, imposed on the program's
+// own system calls (platform/system_calls_win.h) for the Windows tests. It
+// is not a file system of its own: every call reaches the real one, and a
+// refusal comes on top, as Windows would give it.
+//
+// Always, as Windows without long paths enabled system-wide and without
+// Wine's leniency:
+// - a file call refuses a path of MAX_PATH characters or more that is not
+//   in the \\?\ form (ERROR_PATH_NOT_FOUND), a new folder already from 248;
+// - the current directory refuses a path beyond MAX_PATH - 2 characters,
+//   and a started program one of MAX_PATH or more, in any form
+//   (ERROR_FILENAME_EXCED_RANGE); so does the shell for the file it opens;
+// - a rename over a read-only file is refused (ERROR_ACCESS_DENIED);
+// - the shell refuses to act on a thread without COM.
+//
+// On demand: another program holds a file, or a close reports that the
+// system could not write what it held back. A test in the same process
+// asks for them below; Setup.exe reads them from the environment variable
+// SETUP_WINDOWS_RULES, rules separated by ';':
+//   hold:NAME:3         three renames of or over NAME are refused, as
+//                       while a scanner holds it, with or without sharing
+//                       delete
+//   hold:NAME:1000ms    renames are refused for a second from the first
+//   failing-close:NAME  closing a file of that name written to fails
+//   log:PATH            every refusal is appended to PATH as a line
+// NAME is a file name without folder, matched without regard to case,
+// where '*' stands for any run of characters (~stp*.tmp).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace windows_rules {
+
+struct Hold {
+  std::wstring name;
+  int attempts = 0;        // refused renames, when no time is given
+  DWORD milliseconds = 0;  // how long, from the first refusal
+};
+
+void HoldFile(const Hold& hold);
+void FailCloseOf(const std::wstring& name);
+// Every refusal so far, one line each: the call and its path.
+std::vector<std::wstring> Refusals();
+// Forgets the holds, the failing closes and the refusals.
+void Reset();
+
+}  // namespace windows_rules
