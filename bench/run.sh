@@ -8,6 +8,9 @@
 # default) and without. Every program is timed from start to exit from
 # inside Wine, in the same interleaved rounds.
 #   bench/run.sh [RUNS]      (default 3; expects the native and windows builds)
+# With SETUP_BENCH_BEFORE=OTHER/Setup.exe (an earlier build), that program
+# runs too, on the same data files in the same rounds, and the table pairs
+# ours with it: a change's cost or gain, measured in one run.
 # Scratch space: $SETUP_BENCH_DIR (default /var/tmp/setup-bench), outside
 # the repository; the payloads are made once and kept there.
 set -euo pipefail
@@ -21,6 +24,7 @@ driver=$repo/build/windows/bench/bench_driver.exe
 floor_exe=$repo/build/windows/bench/floor.exe
 empty=$repo/build/windows/bench/empty_window.exe
 wine_run=$repo/tests/wine/wine-run
+before=${SETUP_BENCH_BEFORE:-}
 command -v makensis >/dev/null || {
   echo "== installing nsis (the peer installer)"
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q nsis >/dev/null
@@ -55,6 +59,15 @@ for c in "${cases[@]}"; do
     fi
   done
 done
+if [ -n "$before" ]; then
+  for c in "${cases[@]}"; do
+    dist=$scratch/dist-$c-before
+    mkdir -p "$dist"
+    cp "$before" "$dist/Setup.exe"
+    cp "$scratch/dist-$c/options.setup.txt" "$dist/"
+    ln -f "$scratch/dist-$c/$c.dat" "$dist/$c.dat"
+  done
+fi
 # The one-file installer of big: Setup.exe carrying its data file, which
 # holds its options too (it reads none from disk). Both forms then read
 # the same bytes before their runs.
@@ -188,6 +201,7 @@ run_ours() {  # run_ours [-plain]: on the data file with checksums, or without
 }
 run_ours_plain() { run_ours -plain; }
 run_ours_one() { [ "$c" != big ] || run_ours -one; }
+run_ours_before() { [ -z "$before" ] || run_ours -before; }
 
 run_peer() {  # from start to exit, silently into the same kind of target
   [[ $c != *-scrambled ]] || return 0
@@ -221,8 +235,8 @@ run_cp() {  # cp -r of the same payload into the same kind of target
 for r in $(seq "$runs"); do
   # Whoever runs first in a round meets a different machine: the order
   # turns round every round.
-  order=(ours ours_plain ours_one peer peer_crc floor cp)
-  [ $((r % 2)) = 1 ] || order=(cp floor peer_crc peer ours_one ours_plain ours)
+  order=(ours ours_before ours_plain ours_one peer peer_crc floor cp)
+  [ $((r % 2)) = 1 ] || order=(cp floor peer_crc peer ours_one ours_plain ours_before ours)
   for c in "${cases[@]}"; do
     for program in "${order[@]}"; do "run_$program"; done
   done
@@ -270,6 +284,16 @@ for c in "${cases[@]}"; do
   row "$c" "$(values "$c" peer | range)" "$(paired "$c" ours_total peer)" \
     "$(values "$c" peer_crc | range)" "$(paired "$c" ours_total peer_crc)"
 done
+if [ -n "$before" ]; then
+  echo
+  echo "Against the earlier build ($before), with checksums, paired by round:"
+  row payload ours_s before_s ours/before "startup_ms ours/before"
+  for c in "${cases[@]}"; do
+    row "$c" "$(values "$c" ours_total | range)" "$(values "$c" ours_total_before | range)" \
+      "$(paired "$c" ours_total ours_total_before)" \
+      "$(values "$c" startup_ms | range | cut -d' ' -f1)/$(values "$c" startup_ms_before | range | cut -d' ' -f1)"
+  done
+fi
 echo
 row payload floor_s ours/floor
 for c in $floor_cases; do
@@ -287,7 +311,7 @@ row "one-two" "$(paste <(values big startup_ms_one) <(values big startup_ms) | a
   "(startup_ms, paired by round)"
 echo "peer and floor trees identical to the payloads: $(grep -c '_identical 1$' "$results") of 8"
 echo "Wine start-up floor (empty program): ${floor} ms, spread $(spread floor startup_ms)"
-echo "installed trees identical to the payloads: $(grep -c ' identical\(_plain\|_one\)\? 1$' "$results") of $((2 * ${#cases[@]} + 1))"
+echo "installed trees identical to the payloads: $(grep -c ' identical\(_plain\|_one\|_before\)\? 1$' "$results") of $(((${before:+1} + 2) * ${#cases[@]} + 1))"
 echo "Setup.exe: $(stat -c %s "$setup") bytes"
 echo "SHA-256 of 512 MiB: natively $("$repo/build/native/bench/hash_speed"), under Wine $("$wine_run" "$repo/build/windows/bench/hash_speed.exe" | tr -d '\r')"
 echo

@@ -14,6 +14,22 @@ namespace {
 // As long as WinExec gives a started program to come up.
 constexpr DWORD kIdleWait = 30000;
 
+// Starts the program itself, with the process's current directory, and
+// gives it a while to come up.
+bool StartProgram(const std::string& path, const std::string& commandLine) {
+  std::wstring arguments = Utf8ToWide(commandLine);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION started{};
+  if (!win32::CreateProcessW(Utf8ToWide(path).c_str(), arguments.data(), nullptr, &startup, &started)) return false;
+  WaitForInputIdle(started.hProcess, kIdleWait);
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  return true;
+}
+
 }  // namespace
 
 void WindowsShell::OpenFolder(const std::string& folder) { ShellOpen(PathWithinMaxPath(folder), "", "open"); }
@@ -27,17 +43,14 @@ void WindowsShell::StartCommand(const std::string& commandLine, const std::strin
   // for it, the system would look beside the installer first.
   const auto program = FindRunProgram(commandLine, {installFolder, SystemDir(), WindowsDir()}, FileExistsAt);
   if (!program) return;
-  std::wstring arguments = Utf8ToWide(commandLine);
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION started{};
-  if (!win32::CreateProcessW(Utf8ToWide(PathWithinMaxPath(*program)).c_str(), arguments.data(), nullptr, &startup,
-                             &started)) {
+  // Not as administrator, where the user's own shell can start it.
+  if (RunsElevated() && StartThroughDesktopShell(PathWithinMaxPath(program->path), program->arguments,
+                                                 PathWithinMaxPath(installFolder))) {
     return;
   }
-  WaitForInputIdle(started.hProcess, kIdleWait);
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
+  // Past MAX_PATH, Windows starts a program by its short name only.
+  if (const std::string shortPath = PathWithinMaxPath(program->path);
+      !StartProgram(program->path, commandLine) && shortPath != program->path) {
+    StartProgram(shortPath, commandLine);
+  }
 }

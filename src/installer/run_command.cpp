@@ -1,5 +1,7 @@
 #include "installer/run_command.h"
 
+#include <algorithm>
+
 #include "platform/path_strings.h"
 
 namespace {
@@ -28,16 +30,23 @@ std::optional<std::string> Locate(std::string_view name, const std::vector<std::
 
 }  // namespace
 
-std::optional<std::string> FindRunProgram(std::string_view commandLine, const std::vector<std::string>& searchFolders,
-                                          const std::function<bool(const std::string&)>& exists) {
+std::optional<RunProgram> FindRunProgram(std::string_view commandLine, const std::vector<std::string>& searchFolders,
+                                         const std::function<bool(const std::string&)>& exists) {
+  const auto withArguments = [&](std::optional<std::string> path, size_t end) -> std::optional<RunProgram> {
+    if (!path) return std::nullopt;
+    std::string_view arguments = commandLine.substr(std::min(end, commandLine.size()));
+    while (!arguments.empty() && IsBlank(arguments.front())) arguments.remove_prefix(1);
+    return RunProgram{std::move(*path), std::string(arguments)};
+  };
   while (!commandLine.empty() && IsBlank(commandLine.front())) commandLine.remove_prefix(1);
   if (commandLine.starts_with('"')) {
-    const std::string_view quoted = commandLine.substr(1);
-    return Locate(quoted.substr(0, quoted.find('"')), searchFolders, exists);
+    const size_t closing = commandLine.find('"', 1);
+    return withArguments(Locate(commandLine.substr(1, closing - 1), searchFolders, exists),
+                         closing == std::string_view::npos ? closing : closing + 1);
   }
   for (size_t end = 0; end <= commandLine.size(); ++end) {
     if (end < commandLine.size() && !IsBlank(commandLine[end])) continue;
-    if (auto program = Locate(commandLine.substr(0, end), searchFolders, exists)) return program;
+    if (auto program = withArguments(Locate(commandLine.substr(0, end), searchFolders, exists), end)) return program;
   }
   return std::nullopt;
 }

@@ -18,5 +18,11 @@
 // absolute name is taken as it stands; a relative one is looked for below
 // each of `searchFolders` in turn. The first candidate that `exists` wins;
 // nullopt when none does.
-std::optional<std::string> FindRunProgram(std::string_view commandLine, const std::vector<std::string>& searchFolders,
-                                          const std::function<bool(const std::string&)>& exists);
+struct RunProgram {
+  std::string path;
+  // The command line after the program's name, as it stands.
+  std::string arguments;
+  bool operator==(const RunProgram&) const = default;
+};
+std::optional<RunProgram> FindRunProgram(std::string_view commandLine, const std::vector<std::string>& searchFolders,
+                                         const std::function<bool(const std::string&)>& exists);

@@ -25,3 +25,13 @@ std::string BrowseForFolder(const std::wstring& prompt, const std::string& initi
 
 // Hands the file to the shell with the given action; the answer is ignored.
 void ShellOpen(const std::string& file, const std::string& parameters, const std::string& action);
+
+// Whether this process runs elevated, as an installer normally does:
+// whatever it starts directly runs as administrator too.
+bool RunsElevated();
+
+// Asks the desktop shell of the user who is logged on to start `program`
+// (a full path) with `arguments` in `folder`, shown normally, so that it
+// runs with that user's own rights. False when any step of the way is not
+// there (no shell running, Server Core, Wine); nothing has started then.
+bool StartThroughDesktopShell(const std::string& program, const std::string& arguments, const std::string& folder);

@@ -49,14 +49,10 @@ std::string PathFromIdList(LPCITEMIDLIST list) {
 
 }  // namespace
 
-ShellApartment::ShellApartment() {
-  static const auto initialize = SystemFunction<HRESULT(WINAPI*)(LPVOID)>(L"ole32.dll", "OleInitialize");
-  initialized_ = initialize && SUCCEEDED(initialize(nullptr));
-}
+ShellApartment::ShellApartment() : initialized_(SUCCEEDED(win32::OleInitialize())) {}
 
 ShellApartment::~ShellApartment() {
-  static const auto uninitialize = SystemFunction<void(WINAPI*)()>(L"ole32.dll", "OleUninitialize");
-  if (initialized_ && uninitialize) uninitialize();
+  if (initialized_) win32::OleUninitialize();
 }
 
 std::string BrowseForFolder(const std::wstring& prompt, const std::string& initialPath, bool fileSystemOnly) {

@@ -34,6 +34,29 @@ BOOL CreateProcessW(const wchar_t* program, wchar_t* commandLine, const wchar_t*
                           const_cast<STARTUPINFOW*>(startup), started);
 }
 
+HRESULT OleInitialize() {
+  static const auto initialize = SystemFunction<HRESULT(WINAPI*)(LPVOID)>(L"ole32.dll", "OleInitialize");
+  return initialize ? initialize(nullptr) : E_NOTIMPL;
+}
+
+void OleUninitialize() {
+  static const auto uninitialize = SystemFunction<void(WINAPI*)()>(L"ole32.dll", "OleUninitialize");
+  if (uninitialize) uninitialize();
+}
+
+HWND GetShellWindow() { return ::GetShellWindow(); }
+
+HRESULT CoCreateInstance(REFCLSID type, DWORD context, REFIID iid, void** object) {
+  static const auto create =
+      SystemFunction<HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>(L"ole32.dll", "CoCreateInstance");
+  return create ? create(type, nullptr, context, iid, object) : E_NOTIMPL;
+}
+
+BOOL GetTokenInformation(TOKEN_INFORMATION_CLASS kind, void* information, DWORD size, DWORD* returned) {
+  static const auto get = SystemFunction<decltype(&::GetTokenInformation)>(L"advapi32.dll", "GetTokenInformation");
+  return get && get(GetCurrentProcessToken(), kind, information, size, returned);
+}
+
 bool ShellExecuteW(const wchar_t* operation, const wchar_t* file, const wchar_t* parameters, int show) {
   static const auto execute = Shell32<decltype(&::ShellExecuteW)>("ShellExecuteW");
   // The shell answers with a number above 32 when it did as asked.

@@ -25,8 +25,15 @@ HANDLE FindFirstFileW(const wchar_t* pattern, WIN32_FIND_DATAW* match);
 BOOL SetCurrentDirectoryW(const wchar_t* path);
 BOOL CreateProcessW(const wchar_t* program, wchar_t* commandLine, const wchar_t* currentFolder,
                     const STARTUPINFOW* startup, PROCESS_INFORMATION* started);
-// Through shell32, which is loaded on first use; false when the shell
-// refuses or is not there.
+// Through ole32 and shell32, which are loaded on first use. The shell's
+// answer is false when it refuses or is not there.
+HRESULT OleInitialize();
+void OleUninitialize();
+// The desktop shell's window; none where no shell runs (Wine has none).
+HWND GetShellWindow();
+HRESULT CoCreateInstance(REFCLSID type, DWORD context, REFIID iid, void** object);
+// Of this process's token. Wine calls every process elevated.
+BOOL GetTokenInformation(TOKEN_INFORMATION_CLASS kind, void* information, DWORD size, DWORD* returned);
 bool ShellExecuteW(const wchar_t* operation, const wchar_t* file, const wchar_t* parameters, int show);
 
 }  // namespace win32

@@ -35,7 +35,7 @@ TEST_F(AnyScript, ShowsAndInstallsCyrillicNames) {
   // The installed program started in the target folder, which the
   // installer made.
   const std::vector<std::string> marker = WaitForMarker(Target());
-  ASSERT_EQ(marker.size(), 3u);
+  ASSERT_EQ(marker.size(), 6u);
   EXPECT_EQ(marker[0], Target());
   EXPECT_EQ(marker[1], Target() + "\\marker.exe");
 }

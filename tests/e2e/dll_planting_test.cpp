@@ -59,7 +59,7 @@ class DllPlanting : public Installation {
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(picker); }));
     Click(controls[kInstall]);
     EXPECT_EQ(setup->WaitForExit(), 0u);
-    EXPECT_EQ(WaitForMarker(Target()).size(), 3u);
+    EXPECT_EQ(WaitForMarker(Target()).size(), 6u);
     HWND explorer = nullptr;
     EXPECT_TRUE(WaitUntil([&] { return (explorer = FindWindowW(L"ExplorerWClass", L"app")) != nullptr; }, 30000));
     if (explorer) PostMessageW(explorer, WM_CLOSE, 0, 0);

@@ -25,7 +25,7 @@ TEST_F(RunCommand, StartsTheInstalledProgramNotOneBesideTheInstaller) {
   folder.Write("app.exe", marker);  // planted in the installer's folder
   InstallAndRun({{"options.setup.txt", "run=app.exe"}, {"app.exe", marker}});
   const std::vector<std::string> record = WaitForMarker(Target());
-  ASSERT_EQ(record.size(), 3u);
+  ASSERT_EQ(record.size(), 6u);
   EXPECT_EQ(record[1], Target() + "\\app.exe");
   EXPECT_EQ(record[2], "app.exe");
 }
@@ -33,7 +33,7 @@ TEST_F(RunCommand, StartsTheInstalledProgramNotOneBesideTheInstaller) {
 TEST_F(RunCommand, StartsAProgramInASubFolderWithItsArguments) {
   InstallAndRun({{"options.setup.txt", "run=sub\\tool.exe arg \"two words\""}, {"sub\\tool.exe", marker}});
   const std::vector<std::string> record = WaitForMarker(Target());
-  ASSERT_EQ(record.size(), 3u);
+  ASSERT_EQ(record.size(), 6u);
   EXPECT_EQ(record[0], Target());
   EXPECT_EQ(record[1], Target() + "\\sub\\tool.exe");
   EXPECT_EQ(record[2], "sub\\tool.exe arg \"two words\"");

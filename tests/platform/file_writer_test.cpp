@@ -63,7 +63,7 @@ TEST_F(FileWriterTest, ReplacesAFileThatAnotherProgramHoldsForAMoment) {
     windows_rules::HoldFile(c.hold);
     Replace(std::string("new: ") + c.what);
     EXPECT_EQ(folder.Read("a.txt"), std::string("new: ") + c.what);
-    EXPECT_FALSE(windows_rules::Refusals().empty());  // the hold was met
+    EXPECT_FALSE(windows_rules::Journal().empty());  // the hold was met
     EXPECT_GT(waits, 0);
     ExpectNoTemporaryFile();
   }
@@ -90,7 +90,7 @@ TEST_F(FileWriterTest, ReplacesAReadOnlyFileWithOneThatIsNot) {
   Replace("new");
   EXPECT_EQ(folder.Read("a.txt"), "new");
   EXPECT_FALSE(Attributes() & FILE_ATTRIBUTE_READONLY);
-  EXPECT_EQ(windows_rules::Refusals().size(), 1u);  // the rename over it, once
+  EXPECT_EQ(windows_rules::Journal().size(), 1u);  // the rename over it, once
 }
 
 TEST_F(FileWriterTest, AReadOnlyFileThatCannotBeReplacedStaysReadOnly) {
@@ -129,7 +129,7 @@ TEST_F(FileWriterTest, AFailedCloseIsAFailedWrite) {
         EXPECT_STREQ(failure.what(), "Stream write error");
       }
     }
-    EXPECT_FALSE(windows_rules::Refusals().empty());
+    EXPECT_FALSE(windows_rules::Journal().empty());
     EXPECT_FALSE(folder.Exists("new.txt"));
     EXPECT_EQ(folder.Read("a.txt"), "old");
     ExpectNoTemporaryFile();

@@ -31,8 +31,8 @@ TEST(Platform, ListsAndMakesFoldersOfAnyScript) {
 // Past MAX_PATH, up to the system's limit.
 TEST(Platform, WorksOnPathsLongerThanMaxPath) {
   TempFolder folder;
-  const std::string deep = folder.Path() + std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\" +
-                           std::string(120, 'f');
+  const std::string deep =
+      folder.Path() + std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\" + std::string(120, 'f');
   ASSERT_GT(deep.size(), 400u);
   EXPECT_TRUE(CreateFolderPath(deep));
   EXPECT_TRUE(FolderExists(deep));

@@ -13,7 +13,6 @@
 //   the calling thread.
 #include "support/windows_rules_win.h"
 
-#include <objbase.h>
 #include <shellapi.h>
 
 #include <algorithm>
@@ -23,6 +22,7 @@
 
 #include "platform/system_calls_win.h"
 #include "platform/system_library_win.h"
+#include "support/fake_desktop_shell_win.h"
 
 namespace windows_rules {
 namespace {
@@ -37,8 +37,10 @@ struct Rules {
   std::vector<ActiveHold> holds;
   std::vector<std::wstring> failingCloses;
   std::map<HANDLE, std::wstring> closesToFail;
-  std::vector<std::wstring> refusals;
+  std::vector<std::wstring> journal;
   std::wstring log;
+  std::optional<bool> elevated;
+  std::optional<DesktopShellStep> desktopShell;  // failing at this step
 };
 
 std::wstring Environment(const wchar_t* name) {
@@ -82,6 +84,10 @@ Rules LoadedRules() {
       rules.failingCloses.push_back(value);
     } else if (key == L"log") {
       rules.log = value;
+    } else if (key == L"elevated") {
+      rules.elevated = value == L"1";
+    } else if (key == L"desktop-shell") {
+      rules.desktopShell = static_cast<DesktopShellStep>(std::wcstol(value.c_str(), nullptr, 10));
     }
   }
   return rules;
@@ -115,17 +121,16 @@ bool NameMatches(const std::wstring& pattern, const std::wstring& path) {
   return Matches(pattern.c_str(), FileNameOf(path).c_str());
 }
 
-// Records a refusal and gives the call's failure with this error.
-template <typename Result>
-Result Refuse(const wchar_t* call, const std::wstring& path, DWORD error, Result failed) {
+// Adds a line to the journal, and to the log when there is one.
+void Note(const std::wstring& entry) {
   std::wstring log;
   {
     Locked rules;
-    rules->refusals.push_back(std::wstring(call) + L" " + path);
+    rules->journal.push_back(entry);
     log = rules->log;
   }
   if (!log.empty()) {
-    const std::wstring line = std::wstring(call) + L" " + path + L"\n";
+    const std::wstring line = entry + L"\n";
     const int size =
         WideCharToMultiByte(CP_UTF8, 0, line.data(), static_cast<int>(line.size()), nullptr, 0, nullptr, nullptr);
     std::string bytes(size, '\0');
@@ -136,6 +141,12 @@ Result Refuse(const wchar_t* call, const std::wstring& path, DWORD error, Result
     ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     ::CloseHandle(file);
   }
+}
+
+// Records a refusal and gives the call's failure with this error.
+template <typename Result>
+Result Refuse(const wchar_t* call, const std::wstring& path, DWORD error, Result failed) {
+  Note(std::wstring(call) + L" " + path);
   SetLastError(error);
   return failed;
 }
@@ -171,15 +182,10 @@ bool Held(const std::wstring& path) {
   return false;
 }
 
-bool ComOnThisThread() {
-  HMODULE ole32 = GetModuleHandleW(L"ole32.dll");
-  const auto apartmentType = reinterpret_cast<HRESULT(WINAPI*)(APTTYPE*, APTTYPEQUALIFIER*)>(
-      reinterpret_cast<void*>(ole32 ? GetProcAddress(ole32, "CoGetApartmentType") : nullptr));
-  APTTYPE type;
-  APTTYPEQUALIFIER qualifier;
-  return apartmentType && SUCCEEDED(apartmentType(&type, &qualifier)) &&
-         (type == APTTYPE_STA || type == APTTYPE_MAINSTA);
-}
+// Whether the program made its thread an apartment. Asking COM would not
+// tell: Wine's input-method support initialises it on every thread that
+// makes a window, and Windows' does not.
+thread_local int g_apartments = 0;
 
 }  // namespace
 
@@ -187,14 +193,20 @@ void HoldFile(const Hold& hold) { Locked()->holds.push_back({hold, std::nullopt}
 
 void FailCloseOf(const std::wstring& name) { Locked()->failingCloses.push_back(name); }
 
-std::vector<std::wstring> Refusals() { return Locked()->refusals; }
+std::vector<std::wstring> Journal() { return Locked()->journal; }
+
+void SetElevated(bool elevated) { Locked()->elevated = elevated; }
+
+void ProvideDesktopShell(DesktopShellStep failing) { Locked()->desktopShell = failing; }
 
 void Reset() {
   Locked rules;
+  rules->elevated.reset();
+  rules->desktopShell.reset();
   rules->holds.clear();
   rules->failingCloses.clear();
   rules->closesToFail.clear();
-  rules->refusals.clear();
+  rules->journal.clear();
 }
 
 }  // namespace windows_rules
@@ -283,8 +295,56 @@ BOOL CreateProcessW(const wchar_t* program, wchar_t* commandLine, const wchar_t*
                           const_cast<STARTUPINFOW*>(startup), started);
 }
 
+HRESULT OleInitialize() {
+  static const auto initialize = SystemFunction<HRESULT(WINAPI*)(LPVOID)>(L"ole32.dll", "OleInitialize");
+  const HRESULT result = initialize ? initialize(nullptr) : E_NOTIMPL;
+  if (SUCCEEDED(result)) ++g_apartments;
+  return result;
+}
+
+void OleUninitialize() {
+  static const auto uninitialize = SystemFunction<void(WINAPI*)()>(L"ole32.dll", "OleUninitialize");
+  if (uninitialize) uninitialize();
+  --g_apartments;
+}
+
+HWND GetShellWindow() {
+  const std::optional<DesktopShellStep> desktopShell = Locked()->desktopShell;
+  if (desktopShell && *desktopShell != DesktopShellStep::ShellWindow) return ::GetDesktopWindow();
+  return desktopShell ? nullptr : ::GetShellWindow();
+}
+
+HRESULT CoCreateInstance(REFCLSID type, DWORD context, REFIID iid, void** object) {
+  constexpr CLSID kShellWindows = {0x9ba05972, 0xf6a8, 0x11cf, {0xa4, 0x42, 0x00, 0xa0, 0xc9, 0x0a, 0x8f, 0x39}};
+  std::optional<DesktopShellStep> desktopShell = Locked()->desktopShell;
+  if (type == kShellWindows && desktopShell) {
+    // The shell's way of starting a program, recorded as the call and
+    // what it was given, one field after the other.
+    return FakeShellWindows(*desktopShell,
+                            [](const ShellExecuteCall& call) {
+                              Note(L"IShellDispatch2::ShellExecute " + call.file + L"|" + call.arguments + L"|" +
+                                   call.folder + L"|" + call.operation + L"|" + std::to_wstring(call.show));
+                            })
+        ->QueryInterface(iid, object);
+  }
+  static const auto create =
+      SystemFunction<HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>(L"ole32.dll", "CoCreateInstance");
+  return create ? create(type, nullptr, context, iid, object) : E_NOTIMPL;
+}
+
+BOOL GetTokenInformation(TOKEN_INFORMATION_CLASS kind, void* information, DWORD size, DWORD* returned) {
+  const std::optional<bool> elevated = Locked()->elevated;
+  if (kind == TokenElevation && elevated && size >= sizeof(TOKEN_ELEVATION)) {
+    static_cast<TOKEN_ELEVATION*>(information)->TokenIsElevated = *elevated;
+    *returned = sizeof(TOKEN_ELEVATION);
+    return TRUE;
+  }
+  static const auto get = SystemFunction<decltype(&::GetTokenInformation)>(L"advapi32.dll", "GetTokenInformation");
+  return get && get(GetCurrentProcessToken(), kind, information, size, returned);
+}
+
 bool ShellExecuteW(const wchar_t* operation, const wchar_t* file, const wchar_t* parameters, int show) {
-  if (!ComOnThisThread()) return Refuse(L"ShellExecuteW without COM", file, ERROR_NOT_READY, false);
+  if (g_apartments == 0) return Refuse(L"ShellExecuteW without COM", file, ERROR_NOT_READY, false);
   if (wcslen(file) >= MAX_PATH) return Refuse(L"ShellExecuteW", file, ERROR_FILENAME_EXCED_RANGE, false);
   static const auto execute = Shell32<decltype(&::ShellExecuteW)>("ShellExecuteW");
   return execute && reinterpret_cast<INT_PTR>(execute(nullptr, operation, file, parameters, L"", show)) > 32;

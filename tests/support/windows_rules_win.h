@@ -14,15 +14,21 @@
 // - the shell refuses to act on a thread without COM.
 //
 // On demand: another program holds a file, or a close reports that the
-// system could not write what it held back. A test in the same process
-// asks for them below; Setup.exe reads them from the environment variable
+// system could not write what it held back. And what Wine cannot give:
+// a process that is not elevated (Wine's are), and a desktop shell whose
+// automation objects start programs (Wine has none; the tests' own stands
+// in, support/fake_desktop_shell_win.h). A test in the same process asks
+// for them below; Setup.exe reads them from the environment variable
 // SETUP_WINDOWS_RULES, rules separated by ';':
 //   hold:NAME:3         three renames of or over NAME are refused, as
 //                       while a scanner holds it, with or without sharing
 //                       delete
 //   hold:NAME:1000ms    renames are refused for a second from the first
 //   failing-close:NAME  closing a file of that name written to fails
-//   log:PATH            every refusal is appended to PATH as a line
+//   elevated:0          the process is not elevated (elevated:1: it is)
+//   desktop-shell:N     the tests' desktop shell, failing at step N of
+//                       DesktopShellStep (0: at none)
+//   log:PATH            every journal line is appended to PATH
 // NAME is a file name without folder, matched without regard to case,
 // where '*' stands for any run of characters (~stp*.tmp).
 #pragma once
@@ -31,6 +37,8 @@
 
 #include <string>
 #include <vector>
+
+#include "support/fake_desktop_shell_win.h"
 
 namespace windows_rules {
 
@@ -42,8 +50,12 @@ struct Hold {
 
 void HoldFile(const Hold& hold);
 void FailCloseOf(const std::wstring& name);
-// Every refusal so far, one line each: the call and its path.
-std::vector<std::wstring> Refusals();
+void SetElevated(bool elevated);
+void ProvideDesktopShell(DesktopShellStep failing);
+// Every refusal so far, one line each: the call and its path; and every
+// program the desktop shell was asked to start, as
+// "IShellDispatch2::ShellExecute FILE|ARGUMENTS|FOLDER|OPERATION|SHOW".
+std::vector<std::wstring> Journal();
 // Forgets the holds, the failing closes and the refusals.
 void Reset();
 
