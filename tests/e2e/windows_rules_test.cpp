@@ -94,19 +94,12 @@ TEST_F(WindowsRules, InstallsIntoAFolderOf300Characters) {
     std::cout << "the folder opened\n";
     PostMessageW(explorer, WM_CLOSE, 0, 0);
   }
-  // Started, the program writes its record; under Wine a program named by
-  // a short name of Wine's making may fail to start (error 2), which
-  // Windows, whose short names are stored, does not share.
-  const std::vector<std::string> marker = WaitForMarker(longFolder, 3000);
-  if (marker.empty()) {
-    std::cout << "the program did not start by its short name\n";
-  } else {
-    ASSERT_EQ(marker.size(), 6u);
-    std::cout << "the program started in " << marker[0] << "\n";
-    wchar_t expanded[1024];
-    ASSERT_GT(GetLongPathNameW(Utf8ToWide(marker[0]).c_str(), expanded, 1024), 0u);
-    EXPECT_EQ(WideToUtf8(expanded), longFolder);
-  }
+  const std::vector<std::string> marker = WaitForMarker(longFolder);
+  ASSERT_EQ(marker.size(), 6u);
+  std::cout << "the program started in " << marker[0] << "\n";
+  wchar_t expanded[1024];
+  ASSERT_GT(GetLongPathNameW(Utf8ToWide(marker[0]).c_str(), expanded, 1024), 0u);
+  EXPECT_EQ(WideToUtf8(expanded), longFolder);
   // The current directory was set (in short form) and the program named in
   // its long form first, which Windows refuses.
   EXPECT_EQ(Journal(), std::vector<std::string>{"CreateProcessW " + longFolder + "\\marker.exe"});
