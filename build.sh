@@ -8,6 +8,9 @@
 #   ./build.sh dist SOURCE_FOLDER [options]
 #                     a ready-to-ship folder and zip of SOURCE_FOLDER: see
 #                     ./build.sh dist --help
+#   ./build.sh windows
+#                     the Windows programs and their tests only, to run them
+#                     on Windows itself (tests/windows/run-tests.ps1)
 #   ./build.sh package
 #                     the vendor's tools: build/package/setup-tools_VERSION_amd64.deb
 #                     (packer and stub, for Debian) and
@@ -19,7 +22,7 @@ packages=(
   cmake g++ make clang libclang-rt-14-dev googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb x11-utils imagemagick locales bc procps
-  osslsigncode openssl libssl-dev zip unzip
+  osslsigncode openssl libssl-dev zip unzip python3-yaml
 )
 
 install_missing() {
@@ -225,13 +228,17 @@ case "${1:-}" in
   package)
     package
     ;;
+  windows)
+    install_missing
+    build windows
+    ;;
   bench)
     install_missing
     build native windows
     bench/run.sh "${@:2}"
     ;;
   *)
-    echo "usage: $0 test|demo|bench|dist|package" >&2
+    echo "usage: $0 test|demo|bench|dist|package|windows" >&2
     exit 2
     ;;
 esac

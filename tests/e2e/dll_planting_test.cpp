@@ -33,6 +33,7 @@ class DllPlanting : public Installation {
  protected:
   void SetUp() override {
     Installation::SetUp();
+    if (IsSkipped()) return;
     ASSERT_GE(plantable.size(), 19u) << "run with the DLL overrides of tests/CMakeLists.txt";
   }
 
@@ -61,7 +62,7 @@ class DllPlanting : public Installation {
     EXPECT_EQ(setup->WaitForExit(), 0u);
     EXPECT_EQ(WaitForMarker(Target()).size(), 6u);
     HWND explorer = nullptr;
-    EXPECT_TRUE(WaitUntil([&] { return (explorer = FindWindowW(L"ExplorerWClass", L"app")) != nullptr; }, 30000));
+    EXPECT_TRUE(WaitUntil([&] { return (explorer = FindWindowW(FolderWindowClass(), L"app")) != nullptr; }, 30000));
     if (explorer) PostMessageW(explorer, WM_CLOSE, 0, 0);
   }
 

@@ -38,7 +38,7 @@ TEST_F(Installation, OpensTheFolderAndStartsTheProgramInIt) {
   // The shell shows the folder in a window captioned with its name.
   HWND explorer = nullptr;
   // A fresh prefix takes a while to start its first shell window.
-  EXPECT_TRUE(WaitUntil([&] { return (explorer = FindWindowW(L"ExplorerWClass", L"app")) != nullptr; }, 30000));
+  EXPECT_TRUE(WaitUntil([&] { return (explorer = FindWindowW(FolderWindowClass(), L"app")) != nullptr; }, 30000));
   if (explorer) PostMessageW(explorer, WM_CLOSE, 0, 0);
   // The program ran with the installation folder as its current directory.
   const std::vector<std::string> marker = WaitForMarker(Target());
@@ -54,7 +54,7 @@ TEST_F(Installation, BothOptionsClearedMeansNoPostActions) {
   EXPECT_EQ(setup->WaitForExit(), 0u);
   Sleep(500);
   EXPECT_FALSE(target.Exists("app\\marker.txt"));
-  EXPECT_EQ(FindWindowW(L"ExplorerWClass", L"app"), nullptr);
+  EXPECT_EQ(FindWindowW(FolderWindowClass(), L"app"), nullptr);
 }
 
 TEST_F(Installation, AnEmptyArchiveStillFinishes) {

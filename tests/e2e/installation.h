@@ -25,6 +25,7 @@ class Installation : public SetupFolder {
   // Options beside the data file serve the archives that hold none.
   void SetUp() override {
     SetupFolder::SetUp();
+    if (IsSkipped()) return;
     folder.Write("options.setup.txt", "name=Test");
   }
 

@@ -2,6 +2,8 @@
 // beside the installer.
 #include <windows.h>
 
+#include <iostream>
+
 #include "installation.h"
 
 namespace {
@@ -16,6 +18,16 @@ class RunCommand : public Installation {
     EXPECT_EQ(setup->WaitForExit(), 0u);
   }
 
+  // The program's command line: the run line as written, or on Windows,
+  // where an elevated Setup.exe has the user's desktop shell start it,
+  // the shell's: the program's full path quoted, then its arguments.
+  void ExpectCommandLine(const std::string& seen, const std::string& program, const std::string& arguments) {
+    const std::string throughShell = "\"" + Target() + "\\" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
+    if (RunsUnderWine() || seen != throughShell) {
+      EXPECT_EQ(seen, arguments.empty() ? program : program + " " + arguments);
+    }
+  }
+
   const std::string marker = TempFolder::ReadFile(g_markerExe);
 };
 
@@ -27,7 +39,7 @@ TEST_F(RunCommand, StartsTheInstalledProgramNotOneBesideTheInstaller) {
   const std::vector<std::string> record = WaitForMarker(Target());
   ASSERT_EQ(record.size(), 6u);
   EXPECT_EQ(record[1], Target() + "\\app.exe");
-  EXPECT_EQ(record[2], "app.exe");
+  ExpectCommandLine(record[2], "app.exe", "");
 }
 
 TEST_F(RunCommand, StartsAProgramInASubFolderWithItsArguments) {
@@ -36,7 +48,8 @@ TEST_F(RunCommand, StartsAProgramInASubFolderWithItsArguments) {
   ASSERT_EQ(record.size(), 6u);
   EXPECT_EQ(record[0], Target());
   EXPECT_EQ(record[1], Target() + "\\sub\\tool.exe");
-  EXPECT_EQ(record[2], "sub\\tool.exe arg \"two words\"");
+  ExpectCommandLine(record[2], "sub\\tool.exe", "arg \"two words\"");
+  std::cout << "started: " << record[3] << ", integrity " << record[4] << ", user " << record[5] << "\n";
 }
 
 TEST_F(RunCommand, StartsAProgramOfTheSystemFolder) {

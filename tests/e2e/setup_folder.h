@@ -41,7 +41,10 @@ class SetupFolder : public testing::Test {
   // `tag` ends the name of the folder that Setup.exe lies in.
   explicit SetupFolder(std::string_view tag = "", const std::string& setupExe = g_setupExe)
       : folder(tag), setupExe_(setupExe) {}
-  void SetUp() override { ASSERT_TRUE(CopyFileW(Utf8ToWide(setupExe_).c_str(), Utf8ToWide(Program()).c_str(), FALSE)); }
+  void SetUp() override {
+    if (!RunsElevated()) GTEST_SKIP() << "Setup.exe asks for administrator rights: run the tests elevated";
+    ASSERT_TRUE(CopyFileW(Utf8ToWide(setupExe_).c_str(), Utf8ToWide(Program()).c_str(), FALSE));
+  }
   std::string Program() const { return folder.Path() + "Setup.exe"; }
   // Starts the copy of Setup.exe; a process still running is ended with the
   // test.

@@ -22,6 +22,24 @@ auto Poll(DWORD milliseconds, Probe probe) -> decltype(probe()) {
 
 }  // namespace
 
+bool RunsUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+const wchar_t* FolderWindowClass() { return RunsUnderWine() ? L"ExplorerWClass" : L"CabinetWClass"; }
+
+bool RunsElevated() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  TOKEN_ELEVATION elevation{};
+  DWORD size = 0;
+  const bool elevated =
+      GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size) && elevation.TokenIsElevated;
+  CloseHandle(token);
+  return elevated;
+}
+
 SetupProcess::SetupProcess(const std::string& program, const std::string& arguments, const std::string& currentFolder) {
   // The program and whatever it starts (the shell's folder window, the
   // installed program) write to NUL: none of them may hold the test

@@ -67,5 +67,16 @@ DialogInfo ReadDialog(HWND dialog);
 // Presses the dialog's first button (OK).
 void PressFirstButton(HWND dialog);
 
+// Where the tests run: under Wine, or on Windows itself, where some
+// answers differ.
+bool RunsUnderWine();
+// The class of the shell's folder window: CabinetWClass on Windows,
+// ExplorerWClass under Wine.
+const wchar_t* FolderWindowClass();
+// Whether this process runs elevated. On Windows only an elevated process
+// can start Setup.exe, which asks for administrator rights, and send its
+// window messages; under Wine every process is.
+bool RunsElevated();
+
 // The path Windows programs under Wine see for a Linux path.
 std::string WindowsPathOf(const std::string& linuxPath);

@@ -89,7 +89,7 @@ TEST_F(WindowsRules, InstallsIntoAFolderOf300Characters) {
   const std::wstring lastName(140, L'm');
   HWND explorer = nullptr;
   EXPECT_TRUE(
-      WaitUntil([&] { return (explorer = FindWindowW(L"ExplorerWClass", lastName.c_str())) != nullptr; }, 30000));
+      WaitUntil([&] { return (explorer = FindWindowW(FolderWindowClass(), lastName.c_str())) != nullptr; }, 30000));
   if (explorer) {
     std::cout << "the folder opened\n";
     PostMessageW(explorer, WM_CLOSE, 0, 0);
@@ -123,7 +123,7 @@ TEST_F(WindowsRules, StartsTheProgramAsTheUserWhereTheShellCan) {
   const Case cases[] = {
       {"elevated:1;desktop-shell:0", {throughShell}, "\"" + Target() + "\\sub\\tool.exe\" arg \"two words\""},
       {"elevated:1;desktop-shell:" + std::to_string(static_cast<int>(DesktopShellStep::Background)), {}, runLine},
-      {"elevated:1", {}, runLine},  // Wine's answer: no ShellWindows server
+      {"elevated:1;desktop-shell:" + std::to_string(static_cast<int>(DesktopShellStep::ShellWindow)), {}, runLine},
       {"elevated:0;desktop-shell:0", {}, runLine},
   };
   for (const Case& c : cases) {
