@@ -43,14 +43,12 @@ void WindowsShell::StartCommand(const std::string& commandLine, const std::strin
   // for it, the system would look beside the installer first.
   const auto program = FindRunProgram(commandLine, {installFolder, SystemDir(), WindowsDir()}, FileExistsAt);
   if (!program) return;
+  // Past MAX_PATH, Windows starts a program by its short name only, and
+  // the shell takes no other.
+  const std::string shortPath = PathWithinMaxPath(program->path);
   // Not as administrator, where the user's own shell can start it.
-  if (RunsElevated() && StartThroughDesktopShell(PathWithinMaxPath(program->path), program->arguments,
-                                                 PathWithinMaxPath(installFolder))) {
+  if (RunsElevated() && StartThroughDesktopShell(shortPath, program->arguments, PathWithinMaxPath(installFolder))) {
     return;
   }
-  // Past MAX_PATH, Windows starts a program by its short name only.
-  if (const std::string shortPath = PathWithinMaxPath(program->path);
-      !StartProgram(program->path, commandLine) && shortPath != program->path) {
-    StartProgram(shortPath, commandLine);
-  }
+  if (!StartProgram(program->path, commandLine) && shortPath != program->path) StartProgram(shortPath, commandLine);
 }
