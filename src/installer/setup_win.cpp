@@ -8,7 +8,6 @@
 #include "installer/main_window_win.h"
 #include "installer/system_dlls_win.h"
 #include "pack/archive.h"
-#include "platform/shell.h"
 
 namespace {
 
@@ -47,7 +46,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   int exitCode = 1;  // start-up found no data file
   {
-    const ShellApartment apartment;
     ApplicationWindow application(instance);
     TfrmMain frmMain;
     if (frmMain.Create(instance, application)) {

@@ -116,6 +116,7 @@ bool RunsElevated() {
 }
 
 bool StartThroughDesktopShell(const std::string& program, const std::string& arguments, const std::string& folder) {
+  EnsureShellApartment();
   const Com<IShellDispatch2> shell = DesktopShell();
   if (!shell) return false;
   const Bstr file(program), parameters(arguments), directory(folder), operation("");

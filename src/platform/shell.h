@@ -3,20 +3,13 @@
 
 #include <string>
 
-// COM, apartment-threaded, for the life of the window's thread: the shell's
-// calls want it on the thread that makes them (Windows may refuse them or
-// start the action on a thread of its own without it), and the new-style
-// folder picker needs OLE, which this brings too.
-class ShellApartment {
- public:
-  ShellApartment();
-  ~ShellApartment();
-  ShellApartment(const ShellApartment&) = delete;
-  ShellApartment& operator=(const ShellApartment&) = delete;
-
- private:
-  bool initialized_;
-};
+// Makes the calling thread a COM apartment (single-threaded, with OLE)
+// for the rest of the program, the first time it is called: the shell's
+// calls want COM on the thread that makes them (Windows may refuse them
+// without it), and the new-style folder picker needs OLE. Every shell call
+// here makes sure of it; all come from the window's thread. Made at
+// start-up instead, it would cost every run 20-80 ms under Wine.
+void EnsureShellApartment();
 
 // Shows the shell's folder picker; returns the chosen folder as the shell
 // gives it (a trailing backslash only at a drive root), or "" when the user

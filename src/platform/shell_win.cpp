@@ -49,13 +49,19 @@ std::string PathFromIdList(LPCITEMIDLIST list) {
 
 }  // namespace
 
-ShellApartment::ShellApartment() : initialized_(SUCCEEDED(win32::OleInitialize())) {}
-
-ShellApartment::~ShellApartment() {
-  if (initialized_) win32::OleUninitialize();
+void EnsureShellApartment() {
+  struct Apartment {
+    Apartment() : initialized(SUCCEEDED(win32::OleInitialize())) {}
+    ~Apartment() {
+      if (initialized) win32::OleUninitialize();
+    }
+    bool initialized;
+  };
+  static const Apartment apartment;
 }
 
 std::string BrowseForFolder(const std::wstring& prompt, const std::string& initialPath, bool fileSystemOnly) {
+  EnsureShellApartment();
   UniqueIdList root;
   if (!initialPath.empty()) root = PathToIdList(ParentPath(initialPath));
 
@@ -74,5 +80,6 @@ std::string BrowseForFolder(const std::wstring& prompt, const std::string& initi
 }
 
 void ShellOpen(const std::string& file, const std::string& parameters, const std::string& action) {
+  EnsureShellApartment();
   win32::ShellExecuteW(Utf8ToWide(action).c_str(), Utf8ToWide(file).c_str(), Utf8ToWide(parameters).c_str(), SW_SHOW);
 }

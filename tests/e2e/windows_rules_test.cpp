@@ -94,15 +94,27 @@ TEST_F(WindowsRules, InstallsIntoAFolderOf300Characters) {
     std::cout << "the folder opened\n";
     PostMessageW(explorer, WM_CLOSE, 0, 0);
   }
-  const std::vector<std::string> marker = WaitForMarker(longFolder);
-  ASSERT_EQ(marker.size(), 6u);
-  std::cout << "the program started in " << marker[0] << "\n";
+  // Named in full, the program is refused; by its short name it starts on
+  // Windows, and under Wine mostly: a short name of Wine's making now and
+  // then fails there (error 2), which Windows, whose short names are
+  // stored, does not share.
+  const std::vector<std::string> journal = Journal();
+  ASSERT_EQ(journal.size(), 2u);
+  EXPECT_EQ(journal[0], "CreateProcessW " + longFolder + "\\marker.exe");
+  const std::string byShortName = journal[1].substr(journal[1].rfind(' ') + 1);
+  EXPECT_LT(byShortName.size(), size_t{MAX_PATH});
   wchar_t expanded[1024];
-  ASSERT_GT(GetLongPathNameW(Utf8ToWide(marker[0]).c_str(), expanded, 1024), 0u);
-  EXPECT_EQ(WideToUtf8(expanded), longFolder);
-  // The current directory was set (in short form) and the program named in
-  // its long form first, which Windows refuses.
-  EXPECT_EQ(Journal(), std::vector<std::string>{"CreateProcessW " + longFolder + "\\marker.exe"});
+  ASSERT_GT(GetLongPathNameW(Utf8ToWide(byShortName).c_str(), expanded, 1024), 0u);
+  EXPECT_EQ(WideToUtf8(expanded), longFolder + "\\marker.exe");
+  std::cout << journal[1] << "\n";
+  if (journal[1].starts_with("started ")) {
+    const std::vector<std::string> marker = WaitForMarker(longFolder);
+    ASSERT_EQ(marker.size(), 6u);
+    EXPECT_EQ(marker[0] + "\\marker.exe", byShortName);  // the current directory, in short form
+  } else {
+    EXPECT_TRUE(RunsUnderWine());
+    EXPECT_TRUE(journal[1].starts_with("not started (error 2) "));
+  }
 }
 
 // Setup.exe runs elevated on Windows; the program it starts should not.
@@ -115,6 +127,7 @@ TEST_F(WindowsRules, StartsTheProgramAsTheUserWhereTheShellCan) {
   const std::string runLine = "sub\\tool.exe arg \"two words\"";
   const std::string throughShell =
       "IShellDispatch2::ShellExecute " + Target() + "\\sub\\tool.exe|arg \"two words\"|" + Target() + "\\||1";
+  const std::string itself = "started " + Target() + "\\sub\\tool.exe";
   struct Case {
     std::string rules;
     std::vector<std::string> journal;
@@ -122,9 +135,11 @@ TEST_F(WindowsRules, StartsTheProgramAsTheUserWhereTheShellCan) {
   };
   const Case cases[] = {
       {"elevated:1;desktop-shell:0", {throughShell}, "\"" + Target() + "\\sub\\tool.exe\" arg \"two words\""},
-      {"elevated:1;desktop-shell:" + std::to_string(static_cast<int>(DesktopShellStep::Background)), {}, runLine},
-      {"elevated:1;desktop-shell:" + std::to_string(static_cast<int>(DesktopShellStep::ShellWindow)), {}, runLine},
-      {"elevated:0;desktop-shell:0", {}, runLine},
+      {"elevated:1;desktop-shell:" + std::to_string(static_cast<int>(DesktopShellStep::Background)), {itself}, runLine},
+      {"elevated:1;desktop-shell:" + std::to_string(static_cast<int>(DesktopShellStep::ShellWindow)),
+       {itself},
+       runLine},
+      {"elevated:0;desktop-shell:0", {itself}, runLine},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rules);

@@ -291,8 +291,12 @@ BOOL CreateProcessW(const wchar_t* program, wchar_t* commandLine, const wchar_t*
   if (currentFolder && wcslen(currentFolder) > MAX_PATH - 2) {
     return Refuse(L"CreateProcessW", currentFolder, ERROR_FILENAME_EXCED_RANGE, FALSE);
   }
-  return ::CreateProcessW(program, commandLine, nullptr, nullptr, FALSE, 0, nullptr, currentFolder,
-                          const_cast<STARTUPINFOW*>(startup), started);
+  const BOOL done = ::CreateProcessW(program, commandLine, nullptr, nullptr, FALSE, 0, nullptr, currentFolder,
+                                     const_cast<STARTUPINFOW*>(startup), started);
+  const DWORD error = GetLastError();
+  Note((done ? L"started " : L"not started (error " + std::to_wstring(error) + L") ") + std::wstring(program));
+  SetLastError(error);
+  return done;
 }
 
 HRESULT OleInitialize() {
@@ -317,6 +321,7 @@ HWND GetShellWindow() {
 HRESULT CoCreateInstance(REFCLSID type, DWORD context, REFIID iid, void** object) {
   constexpr CLSID kShellWindows = {0x9ba05972, 0xf6a8, 0x11cf, {0xa4, 0x42, 0x00, 0xa0, 0xc9, 0x0a, 0x8f, 0x39}};
   std::optional<DesktopShellStep> desktopShell = Locked()->desktopShell;
+  if (g_apartments == 0) return Refuse(L"CoCreateInstance without COM", L"", ERROR_NOT_READY, CO_E_NOTINITIALIZED);
   if (type == kShellWindows && desktopShell) {
     // The shell's way of starting a program, recorded as the call and
     // what it was given, one field after the other.

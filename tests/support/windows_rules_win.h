@@ -52,9 +52,11 @@ void HoldFile(const Hold& hold);
 void FailCloseOf(const std::wstring& name);
 void SetElevated(bool elevated);
 void ProvideDesktopShell(DesktopShellStep failing);
-// Every refusal so far, one line each: the call and its path; and every
+// Every refusal so far, one line each: the call and its path; every
 // program the desktop shell was asked to start, as
-// "IShellDispatch2::ShellExecute FILE|ARGUMENTS|FOLDER|OPERATION|SHOW".
+// "IShellDispatch2::ShellExecute FILE|ARGUMENTS|FOLDER|OPERATION|SHOW";
+// and every program started directly, as "started PATH", or
+// "not started (error N) PATH".
 std::vector<std::wstring> Journal();
 // Forgets the holds, the failing closes and the refusals.
 void Reset();
