@@ -73,9 +73,7 @@ std::string BrowseForFolder(const std::wstring& prompt, const std::string& initi
   info.lpszTitle = prompt.c_str();
   info.ulFlags =
       BIF_DONTGOBELOWDOMAIN | BIF_STATUSTEXT | BIF_NEWDIALOGSTYLE | (fileSystemOnly ? BIF_RETURNONLYFSDIRS : 0);
-  static const auto browse = Shell32<decltype(&SHBrowseForFolderW)>("SHBrowseForFolderW");
-  if (!browse) return {};
-  UniqueIdList chosen(browse(&info));
+  UniqueIdList chosen(win32::SHBrowseForFolderW(&info));
   return chosen ? PathFromIdList(chosen.get()) : std::string();
 }
 

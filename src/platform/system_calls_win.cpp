@@ -44,6 +44,11 @@ void OleUninitialize() {
   if (uninitialize) uninitialize();
 }
 
+LPITEMIDLIST SHBrowseForFolderW(BROWSEINFOW* info) {
+  static const auto browse = Shell32<decltype(&::SHBrowseForFolderW)>("SHBrowseForFolderW");
+  return browse ? browse(info) : nullptr;
+}
+
 HWND GetShellWindow() { return ::GetShellWindow(); }
 
 HRESULT CoCreateInstance(REFCLSID type, DWORD context, REFIID iid, void** object) {

@@ -12,6 +12,8 @@
 
 #include <windows.h>
 
+#include <shlobj.h>
+
 namespace win32 {
 
 HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD share, DWORD disposition, DWORD flags);
@@ -29,6 +31,8 @@ BOOL CreateProcessW(const wchar_t* program, wchar_t* commandLine, const wchar_t*
 // answer is false when it refuses or is not there.
 HRESULT OleInitialize();
 void OleUninitialize();
+// The shell's folder picker; none when it is cancelled or not there.
+LPITEMIDLIST SHBrowseForFolderW(BROWSEINFOW* info);
 // The desktop shell's window; none where no shell runs (Wine has none).
 HWND GetShellWindow();
 HRESULT CoCreateInstance(REFCLSID type, DWORD context, REFIID iid, void** object);

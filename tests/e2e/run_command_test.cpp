@@ -22,7 +22,8 @@ class RunCommand : public Installation {
   // where an elevated Setup.exe has the user's desktop shell start it,
   // the shell's: the program's full path quoted, then its arguments.
   void ExpectCommandLine(const std::string& seen, const std::string& program, const std::string& arguments) {
-    const std::string throughShell = "\"" + Target() + "\\" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
+    const std::string throughShell =
+        "\"" + Target() + "\\" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
     if (RunsUnderWine() || seen != throughShell) {
       EXPECT_EQ(seen, arguments.empty() ? program : program + " " + arguments);
     }

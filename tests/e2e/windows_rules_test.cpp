@@ -117,6 +117,20 @@ TEST_F(WindowsRules, InstallsIntoAFolderOf300Characters) {
   }
 }
 
+// The folder picker shows: it has OLE on the window's thread.
+TEST_F(WindowsRules, ShowsTheFolderPicker) {
+  Impose("");
+  ASSERT_NE(Start({{"a.txt", "A"}}, Target()), nullptr);
+  Click(controls[kChoose]);
+  HWND picker = setup->WaitForDialog();
+  ASSERT_NE(picker, nullptr);
+  PostMessageW(picker, WM_COMMAND, IDCANCEL, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(picker); }));
+  Click(controls[kClose]);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
+  EXPECT_EQ(Journal(), std::vector<std::string>{});
+}
+
 // Setup.exe runs elevated on Windows; the program it starts should not.
 // Through the user's desktop shell (the tests' own here) it starts with
 // the user's rights, in the installation folder, with its arguments and a

@@ -312,6 +312,13 @@ void OleUninitialize() {
   --g_apartments;
 }
 
+// The new-style picker needs OLE on its thread (Wine's shows without).
+LPITEMIDLIST SHBrowseForFolderW(BROWSEINFOW* info) {
+  if (g_apartments == 0) return Refuse(L"SHBrowseForFolderW without OLE", L"", ERROR_NOT_READY, LPITEMIDLIST{});
+  static const auto browse = Shell32<decltype(&::SHBrowseForFolderW)>("SHBrowseForFolderW");
+  return browse ? browse(info) : nullptr;
+}
+
 HWND GetShellWindow() {
   const std::optional<DesktopShellStep> desktopShell = Locked()->desktopShell;
   if (desktopShell && *desktopShell != DesktopShellStep::ShellWindow) return ::GetDesktopWindow();

@@ -11,7 +11,8 @@
 //   and a started program one of MAX_PATH or more, in any form
 //   (ERROR_FILENAME_EXCED_RANGE); so does the shell for the file it opens;
 // - a rename over a read-only file is refused (ERROR_ACCESS_DENIED);
-// - the shell refuses to act on a thread without COM.
+// - the shell refuses to act on a thread without COM, and its folder
+//   picker on one without OLE.
 //
 // On demand: another program holds a file, or a close reports that the
 // system could not write what it held back. And what Wine cannot give:
