@@ -2,9 +2,7 @@
 // to the system.
 #include "platform/system_calls_win.h"
 
-#include <shellapi.h>
-
-#include "platform/system_library_win.h"
+#include "platform/system_calls_on_first_use_win.h"
 
 namespace win32 {
 
@@ -34,38 +32,24 @@ BOOL CreateProcessW(const wchar_t* program, wchar_t* commandLine, const wchar_t*
                           const_cast<STARTUPINFOW*>(startup), started);
 }
 
-HRESULT OleInitialize() {
-  static const auto initialize = SystemFunction<HRESULT(WINAPI*)(LPVOID)>(L"ole32.dll", "OleInitialize");
-  return initialize ? initialize(nullptr) : E_NOTIMPL;
-}
+HRESULT OleInitialize() { return on_first_use::OleInitialize(); }
 
-void OleUninitialize() {
-  static const auto uninitialize = SystemFunction<void(WINAPI*)()>(L"ole32.dll", "OleUninitialize");
-  if (uninitialize) uninitialize();
-}
+void OleUninitialize() { on_first_use::OleUninitialize(); }
 
-LPITEMIDLIST SHBrowseForFolderW(BROWSEINFOW* info) {
-  static const auto browse = Shell32<decltype(&::SHBrowseForFolderW)>("SHBrowseForFolderW");
-  return browse ? browse(info) : nullptr;
-}
+LPITEMIDLIST SHBrowseForFolderW(BROWSEINFOW* info) { return on_first_use::SHBrowseForFolderW(info); }
 
 HWND GetShellWindow() { return ::GetShellWindow(); }
 
 HRESULT CoCreateInstance(REFCLSID type, DWORD context, REFIID iid, void** object) {
-  static const auto create =
-      SystemFunction<HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>(L"ole32.dll", "CoCreateInstance");
-  return create ? create(type, nullptr, context, iid, object) : E_NOTIMPL;
+  return on_first_use::CoCreateInstance(type, context, iid, object);
 }
 
 BOOL GetTokenInformation(TOKEN_INFORMATION_CLASS kind, void* information, DWORD size, DWORD* returned) {
-  static const auto get = SystemFunction<decltype(&::GetTokenInformation)>(L"advapi32.dll", "GetTokenInformation");
-  return get && get(GetCurrentProcessToken(), kind, information, size, returned);
+  return on_first_use::GetTokenInformation(kind, information, size, returned);
 }
 
 bool ShellExecuteW(const wchar_t* operation, const wchar_t* file, const wchar_t* parameters, int show) {
-  static const auto execute = Shell32<decltype(&::ShellExecuteW)>("ShellExecuteW");
-  // The shell answers with a number above 32 when it did as asked.
-  return execute && reinterpret_cast<INT_PTR>(execute(nullptr, operation, file, parameters, L"", show)) > 32;
+  return on_first_use::ShellExecuteW(operation, file, parameters, show);
 }
 
 }  // namespace win32

@@ -20,8 +20,8 @@
 #include <map>
 #include <optional>
 
+#include "platform/system_calls_on_first_use_win.h"
 #include "platform/system_calls_win.h"
-#include "platform/system_library_win.h"
 #include "support/fake_desktop_shell_win.h"
 
 namespace windows_rules {
@@ -300,23 +300,20 @@ BOOL CreateProcessW(const wchar_t* program, wchar_t* commandLine, const wchar_t*
 }
 
 HRESULT OleInitialize() {
-  static const auto initialize = SystemFunction<HRESULT(WINAPI*)(LPVOID)>(L"ole32.dll", "OleInitialize");
-  const HRESULT result = initialize ? initialize(nullptr) : E_NOTIMPL;
+  const HRESULT result = on_first_use::OleInitialize();
   if (SUCCEEDED(result)) ++g_apartments;
   return result;
 }
 
 void OleUninitialize() {
-  static const auto uninitialize = SystemFunction<void(WINAPI*)()>(L"ole32.dll", "OleUninitialize");
-  if (uninitialize) uninitialize();
+  on_first_use::OleUninitialize();
   --g_apartments;
 }
 
 // The new-style picker needs OLE on its thread (Wine's shows without).
 LPITEMIDLIST SHBrowseForFolderW(BROWSEINFOW* info) {
   if (g_apartments == 0) return Refuse(L"SHBrowseForFolderW without OLE", L"", ERROR_NOT_READY, LPITEMIDLIST{});
-  static const auto browse = Shell32<decltype(&::SHBrowseForFolderW)>("SHBrowseForFolderW");
-  return browse ? browse(info) : nullptr;
+  return on_first_use::SHBrowseForFolderW(info);
 }
 
 HWND GetShellWindow() {
@@ -339,9 +336,7 @@ HRESULT CoCreateInstance(REFCLSID type, DWORD context, REFIID iid, void** object
                             })
         ->QueryInterface(iid, object);
   }
-  static const auto create =
-      SystemFunction<HRESULT(WINAPI*)(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>(L"ole32.dll", "CoCreateInstance");
-  return create ? create(type, nullptr, context, iid, object) : E_NOTIMPL;
+  return on_first_use::CoCreateInstance(type, context, iid, object);
 }
 
 BOOL GetTokenInformation(TOKEN_INFORMATION_CLASS kind, void* information, DWORD size, DWORD* returned) {
@@ -351,15 +346,13 @@ BOOL GetTokenInformation(TOKEN_INFORMATION_CLASS kind, void* information, DWORD 
     *returned = sizeof(TOKEN_ELEVATION);
     return TRUE;
   }
-  static const auto get = SystemFunction<decltype(&::GetTokenInformation)>(L"advapi32.dll", "GetTokenInformation");
-  return get && get(GetCurrentProcessToken(), kind, information, size, returned);
+  return on_first_use::GetTokenInformation(kind, information, size, returned);
 }
 
 bool ShellExecuteW(const wchar_t* operation, const wchar_t* file, const wchar_t* parameters, int show) {
   if (g_apartments == 0) return Refuse(L"ShellExecuteW without COM", file, ERROR_NOT_READY, false);
   if (wcslen(file) >= MAX_PATH) return Refuse(L"ShellExecuteW", file, ERROR_FILENAME_EXCED_RANGE, false);
-  static const auto execute = Shell32<decltype(&::ShellExecuteW)>("ShellExecuteW");
-  return execute && reinterpret_cast<INT_PTR>(execute(nullptr, operation, file, parameters, L"", show)) > 32;
+  return on_first_use::ShellExecuteW(operation, file, parameters, show);
 }
 
 }  // namespace win32
