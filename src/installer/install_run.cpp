@@ -4,6 +4,7 @@
 #include "installer/entry_writers.h"
 #include "installer/payload.h"
 #include "pack/archive.h"
+#include "pack/checksums.h"
 #include "pack/entry_name.h"
 #include "platform/dialogs.h"
 #include "platform/file_writer.h"
@@ -76,29 +77,14 @@ void InstallClicked(const InstallerState& state, MainWindowView& view, Installer
   InstallTo(state, folder, view, shell);
 }
 
-void InstallTo(const InstallerState& state, const std::string& folder, MainWindowView& view, InstallerShell& shell) {
-  const std::string target = AddTrailingBackslash(folder);
-  view.DisableControlsForRun();
+namespace {
 
-  // A data file that is gone or no longer readable ends the run without
-  // reporting success. The reader explains a rejected file itself; a bound
-  // installer refuses any but its own.
-  if (!OpenPayload(state.binding, state.archivePath)) {
-    if (!FileExistsAt(state.archivePath)) ShowNotice(L"Не найден файл \r\n" + Utf8ToWide(state.archivePath));
-    return;
-  }
-  view.SetProgressRange(ArchiveState.count);
-
-  // Every name is checked before anything is written. The target's full
-  // path also names the installation folder to the run command.
-  const std::string root = AddTrailingBackslash(FullPathOf(target));
-  if (const int refused = FirstRefusedEntry(target, root); refused >= 0) {
-    ShowNotice(L"Недопустимое имя файла \r\n" + Utf8ToWide(EntryAt(refused).name));
-    return;
-  }
+// Copies the open volume's entries below `target`; `done` entries of the
+// payload are installed before them.
+void CopyVolume(const std::string& target, int done, MainWindowView& view) {
   // Small entries are written by the workers, large ones here, in pieces,
   // once everything before them is in place.
-  EntryWriters writers(kWriterThreads, [&](int committed) { view.SetProgressPosition(committed); });
+  EntryWriters writers(kWriterThreads, [&](int committed) { view.SetProgressPosition(done + committed); });
   BackgroundCheck largeEntryCheck;
   const auto pump = [&] { view.ProcessMessages(); };
   std::string folderMade;
@@ -125,7 +111,57 @@ void InstallTo(const InstallerState& state, const std::string& folder, MainWindo
     }
   }
   writers.Finish(pump);
-  CloseArchive();
+}
+
+// Opens volume `volume` of the payload; a data file that is gone or no
+// longer readable ends the run without reporting success. The reader
+// explains a rejected file itself; a bound installer refuses any but its
+// own.
+bool OpenVolume(const InstallerState& state, const std::string& path, size_t volume) {
+  if (OpenPayload(state.binding, path, volume)) return true;
+  if (!FileExistsAt(path)) ShowNotice(L"Не найден файл \r\n" + Utf8ToWide(path));
+  return false;
+}
+
+}  // namespace
+
+void InstallTo(const InstallerState& state, const std::string& folder, MainWindowView& view, InstallerShell& shell) {
+  const std::string target = AddTrailingBackslash(folder);
+  view.DisableControlsForRun();
+  std::vector<std::string> volumes = {state.archivePath};
+  volumes.insert(volumes.end(), state.laterVolumePaths.begin(), state.laterVolumePaths.end());
+  const bool several = volumes.size() > 1;
+
+  // Every volume is opened and every name checked before anything is
+  // written; the progress spans the entries of all. The target's full path
+  // also names the installation folder to the run command.
+  const std::string root = AddTrailingBackslash(FullPathOf(target));
+  int entries = 0;
+  for (size_t volume = 0; volume < volumes.size(); ++volume) {
+    if (!OpenVolume(state, volumes[volume], volume)) return;
+    entries += ArchiveState.count;
+    if (volume + 1 == volumes.size()) view.SetProgressRange(entries);
+    if (const int refused = FirstRefusedEntry(target, root); refused >= 0) {
+      ShowNotice(L"Недопустимое имя файла \r\n" + Utf8ToWide(EntryAt(refused).name));
+      return;
+    }
+    if (several) CloseArchive();
+  }
+  // Each volume is opened, and checked, again when its turn comes: it may
+  // have changed since.
+  int done = 0;
+  for (size_t volume = 0; volume < volumes.size(); ++volume) {
+    if (several && !OpenVolume(state, volumes[volume], volume)) return;
+    try {
+      CopyVolume(target, done, view);
+    } catch (const DamagedData& damaged) {
+      // The user is told which of the data files to get again.
+      if (several) throw DamagedData(FileNamePart(volumes[volume]) + " (" + damaged.Subject() + ")");
+      throw;
+    }
+    done += ArchiveState.count;
+    CloseArchive();
+  }
   view.SetProgressPosition(0);
 
   // The options are read only now: a change made during the copy counts.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "pack/binding.h"
 
@@ -10,6 +11,7 @@ struct InstallerState {
   std::string runCommand;       // option "run"; empty when absent
   std::string appName;          // option "name", else the archive base name
   std::string archiveBaseName;  // the data file's name without folder and extension
-  std::string archivePath;      // full path of the data file found at start-up
+  std::string archivePath;      // full path of the data file found at start-up: the first volume
   Binding binding{};            // what the program is bound to, if anything
+  std::vector<std::string> laterVolumePaths{};  // bound to several volumes: those after the first, in order
 };

@@ -23,18 +23,28 @@ std::optional<Sha256Digest> QuietIdentity(const std::string& path) {
 
 }  // namespace
 
-std::string FindPayload(const Binding& binding, const std::string& folder, const std::string& programPath) {
-  if (binding.kind == BindingKind::Inside) return programPath;
+std::vector<std::string> FindPayload(const Binding& binding, const std::string& folder,
+                                     const std::string& programPath) {
+  if (binding.kind == BindingKind::Inside) return {programPath};
   std::vector<std::string> dataFiles;
   ListFiles(folder, "*.dat", dataFiles);
-  if (binding.kind == BindingKind::None) return dataFiles.empty() ? "" : dataFiles.front();
-  for (const std::string& path : dataFiles) {
-    if (QuietIdentity(path) == binding.identity) return path;
+  if (binding.kind == BindingKind::None) return {dataFiles.empty() ? "" : dataFiles.front()};
+  std::vector<std::string> volumes(binding.VolumeCount());
+  size_t found = 0;
+  for (size_t file = 0; file < dataFiles.size() && found < volumes.size(); ++file) {
+    const std::optional<Sha256Digest> identity = QuietIdentity(dataFiles[file]);
+    for (size_t volume = 0; identity && volume < volumes.size(); ++volume) {
+      if (volumes[volume].empty() && binding.VolumeIdentity(volume) == *identity) {
+        volumes[volume] = dataFiles[file];
+        ++found;
+        break;
+      }
+    }
   }
-  return "";
+  return volumes;
 }
 
-bool OpenPayload(const Binding& binding, const std::string& path) {
+bool OpenPayload(const Binding& binding, const std::string& path, size_t volume) {
   bool opened;
   if (binding.kind == BindingKind::Inside) {
     opened = OpenArchiveFrom(path, std::make_unique<SliceStream>(OpenFileForReading(path, FileSharing::ReadWrite),
@@ -42,7 +52,7 @@ bool OpenPayload(const Binding& binding, const std::string& path) {
   } else {
     opened = OpenArchive(path);
   }
-  if (binding.kind != BindingKind::None && !(opened && ArchiveState.identity == binding.identity)) {
+  if (binding.kind != BindingKind::None && !(opened && ArchiveState.identity == binding.VolumeIdentity(volume))) {
     CloseArchive();
     throw DamagedData(FileNamePart(path));
   }

@@ -1,5 +1,6 @@
 #include "installer/start_up.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "installer/payload.h"
@@ -17,15 +18,29 @@ std::string ArchiveBaseName(const std::string& archivePath) {
   return name;
 }
 
+namespace {
+
+// `missing` counts from 0; a payload of several volumes says which one.
+std::wstring MissingDataFileText(const Binding& binding, size_t missing) {
+  if (binding.kind == BindingKind::None) return L"Не обнаружен файл с данными.";
+  std::wstring which;
+  if (binding.VolumeCount() > 1) {
+    which = L" (" + std::to_wstring(missing + 1) + L" из " + std::to_wstring(binding.VolumeCount()) + L")";
+  }
+  return L"Не обнаружен файл с данными этой установки" + which + L". Получите новую копию установки.";
+}
+
+}  // namespace
+
 StartUpResult StartUp(InstallerState& state, MainWindowView& view, const TemplateFolders& folders) {
-  // Other data files beside the one found are ignored.
-  state.archivePath = FindPayload(state.binding, folders.program, ProgramPath());
-  if (state.archivePath.empty()) {
-    ShowNotice(state.binding.kind == BindingKind::None
-                   ? L"Не обнаружен файл с данными."
-                   : L"Не обнаружен файл с данными этой установки. Получите новую копию установки.");
+  // Other data files beside the ones found are ignored.
+  std::vector<std::string> volumes = FindPayload(state.binding, folders.program, ProgramPath());
+  if (const auto missing = std::find(volumes.begin(), volumes.end(), ""); missing != volumes.end()) {
+    ShowNotice(MissingDataFileText(state.binding, static_cast<size_t>(missing - volumes.begin())));
     return StartUpResult::NoDataFile;
   }
+  state.archivePath = volumes.front();
+  state.laterVolumePaths.assign(volumes.begin() + 1, volumes.end());
   state.archiveBaseName = ArchiveBaseName(state.archivePath);
 
   // A data file that cannot be opened leaves the archive closed, and the

@@ -17,6 +17,10 @@ class DamagedData : public Failure {
  public:
   // `what`: the damaged entry's name, or the data file's.
   explicit DamagedData(std::string_view what);
+  const std::string& Subject() const { return subject_; }
+
+ private:
+  std::string subject_;
 };
 
 struct ChecksumRecord {

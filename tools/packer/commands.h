@@ -2,6 +2,7 @@
 // problems on standard error.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,8 +17,20 @@ struct CreateOptions {
   std::vector<std::string> excludePatterns;   // over names, file names and folders
   bool lowercase = false;
   bool checksums = true;
+  // A folder that does not fit one data file is refused with this advice,
+  // or split into several, each at most `volumeSize` bytes (below 2 GiB).
+  bool split = false;
+  int64_t volumeSize = INT32_MAX;
+  std::string whenTooBig = "--split writes it as several data files";
 };
 
+// The data files of `options.output`'s folder: OUT.dat, then OUT-2.dat,
+// OUT-3.dat and so on when it is split.
+std::filesystem::path VolumePath(const std::filesystem::path& first, size_t volume);
+// Packs the folder into its data files and returns their paths, in order;
+// throws on failure, having written none of them.
+std::vector<std::filesystem::path> WriteDataFiles(const CreateOptions& options);
+// The same as a command: reports a failure and returns the exit code.
 int CreateArchive(const CreateOptions& options);
 int ListArchive(const std::filesystem::path& archive, bool sha256);
 int ExtractArchive(const std::filesystem::path& archive, const std::filesystem::path& folder);
@@ -25,13 +38,13 @@ int VerifyArchive(const std::filesystem::path& archive);
 // Whether the data file is one the installer would install as packed;
 // says why not on standard error, as `command`.
 bool ArchiveIsSound(const std::filesystem::path& archive, const char* command);
-// `program` (a built or branded Setup.exe) bound to the data file, or
-// carrying it, written to `to`.
-void WriteBoundProgram(const std::string& program, const std::filesystem::path& data, BindingKind kind,
-                       const std::filesystem::path& to);
-// A copy of the built Setup.exe bound to the data file (BindingKind::Bound)
-// or carrying it (BindingKind::Inside).
-int BindSetup(const std::filesystem::path& setup, const std::filesystem::path& data,
+// `program` (a built or branded Setup.exe) bound to the data files, or
+// carrying the one, written to `to`.
+void WriteBoundProgram(const std::string& program, const std::vector<std::filesystem::path>& volumes,
+                       BindingKind kind, const std::filesystem::path& to);
+// A copy of the built Setup.exe bound to the data files (BindingKind::Bound)
+// or carrying the one (BindingKind::Inside).
+int BindSetup(const std::filesystem::path& setup, const std::vector<std::filesystem::path>& volumes,
               const std::filesystem::path& output, BindingKind kind);
 
 struct DistOptions {

@@ -52,7 +52,6 @@ bool Excluded(const CreateOptions& options, const std::string& name) {
 
 FileMap CollectFiles(const CreateOptions& options) {
   FileMap files;
-  int64_t archiveSize = format::kHeaderSize;
   std::error_code error;
   const fs::path skip = fs::weakly_canonical(options.output, error);
   fs::recursive_directory_iterator walk(options.folder, error);
@@ -75,14 +74,54 @@ FileMap CollectFiles(const CreateOptions& options) {
     }
     if (!IsSafeEntryName(name)) throw PackError("name the installer would refuse: " + Printable(item->path()));
     const uint64_t size = item->file_size();
-    // Known before a byte is written; the writer checks again as it goes.
-    archiveSize += static_cast<int64_t>(size + format::kEntryFixedSize + storedBytes.size());
     if (!files.emplace(std::move(storedBytes), PackedFile{name, item->path(), size}).second) {
       throw PackError("two files share the stored name " + name);
     }
-    if (archiveSize > format::kMaxFileSize) throw PackError("the data file would reach 2 GiB");
   }
   return files;
+}
+
+using Volume = std::vector<const PackedFile*>;
+
+// What an entry adds to a data file: its content, its directory entry and
+// its checksum record.
+int64_t EntryBytes(const CreateOptions& options, const FileMap::value_type& file) {
+  const size_t name = file.first.size();
+  const size_t record = options.checksums ? format::kChecksumRecordFixedSize + name : 0;
+  return static_cast<int64_t>(file.second.size + format::kEntryFixedSize + name + record);
+}
+
+// The files of each data file, in order. Known before a byte is written;
+// the writer checks again as it goes. Entries are never split: the format
+// has no way to join them. The options item goes into the first, where the
+// installer reads it; otherwise a data file takes the files in order until
+// the next does not fit.
+std::vector<Volume> PlanVolumes(const CreateOptions& options, const FileMap& files) {
+  const int64_t limit = std::min(options.volumeSize, format::kMaxFileSize);
+  const auto empty = static_cast<int64_t>(
+      format::kHeaderSize + (options.checksums ? format::kChecksumsHeadSize + format::kChecksumsTrailerSize : 0));
+  const auto optionsItem = files.find(std::string(kOptionsName));
+  std::vector<Volume> volumes(1);
+  int64_t filled = empty + (optionsItem == files.end() ? 0 : EntryBytes(options, *optionsItem));
+  for (auto file = files.begin(); file != files.end(); ++file) {
+    const int64_t bytes = EntryBytes(options, *file);
+    if (empty + bytes > limit) {
+      throw PackError(file->second.name + " is too big for a data file: with its entry it takes " +
+                      std::to_string(bytes) + " bytes, a data file holds at most " + std::to_string(limit));
+    }
+    if (file == optionsItem) {
+      volumes.front().push_back(&file->second);
+      continue;
+    }
+    if (filled + bytes > limit) {
+      if (!options.split) throw PackError("the data file would reach 2 GiB; " + options.whenTooBig);
+      volumes.emplace_back();
+      filled = empty;
+    }
+    volumes.back().push_back(&file->second);
+    filled += bytes;
+  }
+  return volumes;
 }
 
 // The installer reads its options as code page 1251. A vendor's editor
@@ -106,24 +145,21 @@ std::string OptionsContent(const fs::path& path) {
   return *converted;
 }
 
-void WriteArchive(const CreateOptions& options, const FileMap& files, const fs::path& to) {
+void WriteArchive(const CreateOptions& options, const Volume& files, const fs::path& to, Progress& progress) {
   std::ofstream out(to, std::ios::binary | std::ios::trunc);
   if (!out) throw PackError("cannot create " + Printable(to) + ": " + Reason());
-  uint64_t total = 0;
-  for (const auto& [storedBytes, file] : files) total += file.size;
-  Progress progress("create", total);
   const auto advance = [&](size_t bytes) { progress.Advance(bytes); };
   try {
     ArchiveWriter writer(out, options.checksums ? Checksums::Yes : Checksums::No);
-    for (const auto& [storedBytes, file] : files) {
-      const bool scramble = MatchesAny(options.scramblePatterns, file.name);
-      if (file.name == kOptionsName) {
-        writer.Add(file.name, OptionsContent(file.path), scramble);
+    for (const PackedFile* file : files) {
+      const bool scramble = MatchesAny(options.scramblePatterns, file->name);
+      if (file->name == kOptionsName) {
+        writer.Add(file->name, OptionsContent(file->path), scramble);
         continue;
       }
-      std::ifstream content(file.path, std::ios::binary);
-      if (!content) throw PackError("cannot read " + Printable(file.path) + ": " + Reason());
-      writer.Add(file.name, content, scramble, advance);
+      std::ifstream content(file->path, std::ios::binary);
+      if (!content) throw PackError("cannot read " + Printable(file->path) + ": " + Reason());
+      writer.Add(file->name, content, scramble, advance);
     }
     writer.Finish();
     out.close();
@@ -134,22 +170,50 @@ void WriteArchive(const CreateOptions& options, const FileMap& files, const fs::
   if (!out) throw PackError("cannot write " + Printable(to) + ": " + Reason());
 }
 
+fs::path Partial(fs::path path) { return path += ".partial"; }
+
 }  // namespace
 
-int CreateArchive(const CreateOptions& options) {
-  // Written beside the output and moved into place only when complete: a
-  // failure leaves no output behind and an older file untouched.
-  fs::path partial = options.output;
-  partial += ".partial";
+fs::path VolumePath(const fs::path& first, size_t volume) {
+  if (volume == 0) return first;
+  fs::path path = first.parent_path() / first.stem();
+  path += "-" + std::to_string(volume + 1);
+  path += first.extension();
+  return path;
+}
+
+std::vector<fs::path> WriteDataFiles(const CreateOptions& options) {
+  const FileMap files = CollectFiles(options);
+  const std::vector<Volume> volumes = PlanVolumes(options, files);
+  std::vector<fs::path> written;
+  // Each is written beside its name and moved into place only when all
+  // are complete: a failure leaves no output behind and older files
+  // untouched.
   try {
-    const FileMap files = CollectFiles(options);
-    WriteArchive(options, files, partial);
-    fs::rename(partial, options.output);
-    std::cout << files.size() << " files packed into " << Printable(options.output) << "\n";
+    uint64_t total = 0;
+    for (const auto& [storedBytes, file] : files) total += file.size;
+    Progress progress("create", total);
+    for (size_t volume = 0; volume < volumes.size(); ++volume) {
+      written.push_back(VolumePath(options.output, volume));
+      WriteArchive(options, volumes[volume], Partial(written.back()), progress);
+    }
+    for (const fs::path& path : written) fs::rename(Partial(path), path);
+  } catch (...) {
+    std::error_code ignored;
+    for (const fs::path& path : written) fs::remove(Partial(path), ignored);
+    throw;
+  }
+  std::cout << files.size() << " files packed into " << Printable(written.front());
+  for (size_t volume = 1; volume < written.size(); ++volume) std::cout << ", " << Printable(written[volume]);
+  std::cout << "\n";
+  return written;
+}
+
+int CreateArchive(const CreateOptions& options) {
+  try {
+    WriteDataFiles(options);
     return 0;
   } catch (const std::exception& error) {
-    std::error_code ignored;
-    fs::remove(partial, ignored);
     std::cerr << "create: " << error.what() << "\n";
     return 1;
   }

@@ -94,7 +94,15 @@ void WriteDist(const DistOptions& options, const std::string& name, const std::s
   fs::create_directories(folder);
   CreateOptions create = options.create;
   create.output = options.oneFile ? options.out / PathOfUtf8("." + name + ".dat") : folder / PathOfUtf8(name + ".dat");
-  if (CreateArchive(create) != 0) throw Failure("the data file could not be made");
+  if (options.oneFile) {
+    // The program and its payload share the format's 2 GiB.
+    create.volumeSize = std::min<int64_t>(create.volumeSize, INT32_MAX - static_cast<int64_t>(branded.size()) - 8);
+    create.whenTooBig = "it is too big for one file: without --one-file, the installer and its data files have no "
+                        "such limit";
+  } else {
+    create.split = true;
+  }
+  const std::vector<fs::path> volumes = WriteDataFiles(create);
   const fs::path program = folder / PathOfUtf8(options.branding.outputName + ".exe");
   // The one file's data file is a step on the way, gone whatever happens.
   struct Step {
@@ -104,7 +112,7 @@ void WriteDist(const DistOptions& options, const std::string& name, const std::s
       if (!path.empty()) fs::remove(path, ignored);
     }
   } temporary{options.oneFile ? create.output : fs::path()};
-  WriteBoundProgram(branded, create.output, options.oneFile ? BindingKind::Inside : BindingKind::Bound, program);
+  WriteBoundProgram(branded, volumes, options.oneFile ? BindingKind::Inside : BindingKind::Bound, program);
   if (!options.sign.empty()) {
     Sign(options, program, name);
     std::cout << "signed: " << Printable(program) << "\n";

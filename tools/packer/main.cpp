@@ -1,4 +1,5 @@
 // packer: makes and inspects the installer's data files.
+#include <charconv>
 #include <iostream>
 #include <map>
 #include <string_view>
@@ -13,11 +14,11 @@ namespace {
 
 constexpr char kSummary[] =
     "usage: packer create OUT.dat DIR [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
-    "                                 [--no-checksums]\n"
+    "                                 [--no-checksums] [--split]\n"
     "       packer list X.dat [--sha256]\n"
     "       packer extract X.dat DIR\n"
     "       packer verify X.dat\n"
-    "       packer bind SETUP.exe X.dat OUT.exe\n"
+    "       packer bind SETUP.exe X.dat [X-2.dat]... OUT.exe\n"
     "       packer join SETUP.exe X.dat OUT.exe\n"
     "       packer dist DIR [--out OUT] [--one-file] [--sign CERT KEY | --sign-pkcs12 FILE PASSWORD_FILE]\n"
     "                   [--icon ICO] [--header-picture BMP] [--product-name TEXT] [--output-name NAME] ...\n"
@@ -51,7 +52,7 @@ constexpr char kOverview[] =
 const std::map<std::string_view, std::string_view> kCommandHelp = {
     {"create",
      "usage: packer create OUT.dat DIR [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
-     "                                 [--no-checksums]\n"
+     "                                 [--no-checksums] [--split]\n"
      "\n"
      "Stores every file below DIR under its path relative to DIR, in byte order\n"
      "of the names. Names must be representable in code page 1251.\n"
@@ -66,6 +67,10 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "  --no-checksums      leave out the SHA-256 of every entry, which Setup.exe\n"
      "                      checks as it installs (the file is then as older\n"
      "                      packers made it)\n"
+     "  --split             write a folder too big for one data file (2 GiB) as\n"
+     "                      several: OUT.dat, OUT-2.dat, OUT-3.dat and so on, each\n"
+     "                      a complete data file; no file is split, and the\n"
+     "                      options item goes into the first\n"
      "\n"
      "In a PATTERN '*' stands for any run of characters and '?' for one; letter\n"
      "case is ignored, and '\\' separates folders in names.\n"},
@@ -85,12 +90,15 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "entry, and that every content matches its checksum; names the first that\n"
      "does not. Prints the file's identity.\n"},
     {"bind",
-     "usage: packer bind SETUP.exe X.dat OUT.exe\n\nWrites OUT.exe, a copy of the built SETUP.exe that installs X.dat "
-     "and no\n"
+     "usage: packer bind SETUP.exe X.dat [X-2.dat]... OUT.exe\n\nWrites OUT.exe, a copy of the built SETUP.exe "
+     "that installs X.dat and no\n"
      "other data file: it looks among the data files beside it for the one\n"
      "with X.dat's identity, refuses to start without it, and takes its options\n"
      "from it alone. Ship OUT.exe beside X.dat. X.dat must carry checksums and\n"
-     "verify; sign OUT.exe afterwards, so that the signature vouches for X.dat.\n"},
+     "verify; sign OUT.exe afterwards, so that the signature vouches for X.dat.\n"
+     "Given the data files of a split folder (create --split), it installs all\n"
+     "of them, in the order given, as one run, and names the one that is\n"
+     "missing or damaged.\n"},
     {"dist",
      "usage: packer dist DIR [--out OUT] [--one-file] [--stub SETUP.exe]\n"
      "                   [--sign CERT KEY | --sign-pkcs12 FILE PASSWORD_FILE] [--timestamp URL]\n"
@@ -100,9 +108,11 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "                   [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
      "\n"
      "Packs DIR into OUT/NAME/NAME.dat (NAME: the name= of its options.setup.txt,\n"
-     "else the folder's name), writes the branding into a copy of the prebuilt\n"
-     "Setup.exe (beside the packer, or --stub), binds it to the data file (or,\n"
-     "with --one-file, puts the data file inside it), signs it with\n"
+     "else the folder's name; NAME-2.dat, NAME-3.dat and so on beside it when\n"
+     "it does not fit one data file, 2 GiB), writes the branding into a copy of\n"
+     "the prebuilt Setup.exe (beside the packer, or --stub), binds it to the\n"
+     "data files (or, with --one-file, puts the data file inside it; the one\n"
+     "file then stays below 2 GiB), signs it with\n"
      "osslsigncode and checks the signature, then zips OUT/NAME into\n"
      "OUT/NAME.zip. OUT defaults to dist. The same stub and inputs give the same\n"
      "bytes before signing; signatures carry no timestamp unless asked.\n"
@@ -154,6 +164,16 @@ bool TakeCreateOption(const std::vector<std::string>& args, size_t& i, CreateOpt
     options.scramblePatterns.push_back(args[++i]);
   } else if (arg == "--exclude" && valued) {
     options.excludePatterns.push_back(args[++i]);
+  } else if (arg == "--split") {
+    options.split = true;
+  } else if (arg == "--volume-size" && valued) {
+    // Not in the help: it lets tests split small folders.
+    const std::string& size = args[++i];
+    const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), options.volumeSize);
+    if (error != std::errc() || end != size.data() + size.size() || options.volumeSize <= 0 ||
+        options.volumeSize > INT32_MAX) {
+      return false;
+    }
   } else {
     return false;
   }
@@ -225,8 +245,10 @@ int RunPacker(const std::vector<std::string>& args) {
   if (command == "list" && args.size() == 2) return ListArchive(PathOfUtf8(args[1]), false);
   if (command == "list" && args.size() == 3 && args[2] == "--sha256") return ListArchive(PathOfUtf8(args[1]), true);
   if (command == "verify" && args.size() == 2) return VerifyArchive(PathOfUtf8(args[1]));
-  if ((command == "bind" || command == "join") && args.size() == 4) {
-    return BindSetup(PathOfUtf8(args[1]), PathOfUtf8(args[2]), PathOfUtf8(args[3]),
+  if ((command == "bind" && args.size() >= 4) || (command == "join" && args.size() == 4)) {
+    std::vector<std::filesystem::path> volumes;
+    for (size_t i = 2; i + 1 < args.size(); ++i) volumes.push_back(PathOfUtf8(args[i]));
+    return BindSetup(PathOfUtf8(args[1]), volumes, PathOfUtf8(args.back()),
                      command == "join" ? BindingKind::Inside : BindingKind::Bound);
   }
   if (command == "extract" && args.size() == 3) return ExtractArchive(PathOfUtf8(args[1]), PathOfUtf8(args[2]));
