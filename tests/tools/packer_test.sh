@@ -162,5 +162,60 @@ check "--no-checksums: the header's reserved bytes stay zero" cmp -s <(head -c 7
 check "--no-checksums: verify says there is nothing to check" sh -c "'$packer' verify '$work/plain.dat' | grep -q 'no checksums to check'"
 check "--no-checksums: list --sha256 refuses" fails "$packer" list "$work/plain.dat" --sha256
 
+# --split: a folder too big for one data file becomes several, each a data
+# file of its own; --volume-size (for tests) makes "too big" small.
+split=$work/split
+mkdir -p "$split/sub"
+for i in 1 2 3 4 5 6 7; do head -c 1000 /dev/urandom > "$split/sub/f$i.bin"; done
+printf 'name=Split\r\n' > "$split/options.setup.txt"
+head -c 900 /dev/urandom > "$split/zz.bin"           # sorts last, after the options item
+"$packer" create "$work/whole.dat" "$split" >/dev/null
+whole=$(stat -c %s "$work/whole.dat")
+# Exactly the size of the whole folder's data file: one volume, to the byte.
+"$packer" create "$work/exact.dat" "$split" --split --volume-size "$whole" >/dev/null
+check "split: a folder that just fits stays one data file" cmp -s "$work/exact.dat" "$work/whole.dat"
+check "split: ... and has no second volume" test ! -e "$work/exact-2.dat"
+"$packer" create "$work/vol.dat" "$split" --split --volume-size 3300 --scramble 'sub\f2*' > "$work/stdout"
+check "split: three volumes and their names" diff <(cd "$work" && ls vol*.dat) <(printf '%s\n' vol-2.dat vol-3.dat vol.dat)
+check "split: says so" grep -q "9 files packed into $work/vol.dat, $work/vol-2.dat, $work/vol-3.dat" "$work/stdout"
+check "split: each volume within its size" \
+  test "$(stat -c %s "$work/vol.dat" "$work/vol-2.dat" "$work/vol-3.dat" | sort -n | tail -n 1)" -le 3300
+check "split: the options item in the first volume" \
+  sh -c "'$packer' list '$work/vol.dat' 2>/dev/null | cut -f1 | grep -qx options.setup.txt"
+for v in vol vol-2 vol-3; do check "split: $v.dat verifies alone" "$packer" verify "$work/$v.dat"; done
+# Read to the letter, each on its own: the header, the directory to the
+# end, every content by its offset and size, descrambled by the flag.
+literal_read() {  # literal_read DATA-FILE FOLDER
+  python3 - "$1" "$2" <<'PY'
+import os, struct, sys
+data = open(sys.argv[1], 'rb').read()
+at = struct.unpack_from('<q', data, 7)[0]
+while at < len(data):
+    length = data[at]
+    name = data[at + 1:at + 1 + length].decode('cp1251').replace('\\', '/')
+    size, offset = struct.unpack_from('<ii', data, at + 1 + length)
+    flag = data[at + 9 + length]
+    at += 10 + length
+    content = data[offset:offset + size]
+    if flag == 1:
+        content = bytes(b ^ 0xBD for b in content)
+    path = os.path.join(sys.argv[2], name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    open(path, 'wb').write(content)
+PY
+}
+for v in vol vol-2 vol-3; do literal_read "$work/$v.dat" "$work/literal"; done
+check "split: the volumes read to the letter give the folder" diff -r "$split" "$work/literal"
+check "split: no entry in two volumes" test "$(for v in vol vol-2 vol-3; do "$packer" list "$work/$v.dat" 2>/dev/null; done | wc -l)" = 9
+"$packer" create "$work/toobig.dat" "$split" --split --volume-size 1100 2>"$work/stderr" && status=0 || status=$?
+check "split: a file bigger than a volume is refused" test "$status" = 1
+check "split: ... naming it" grep -q 'sub\\f1.bin is too big for a data file' "$work/stderr"
+check "split: ... before anything is written" test -z "$(ls "$work" | grep '^toobig')"
+"$packer" create "$work/nosplit.dat" "$split" --volume-size 3000 2>"$work/stderr" && status=0 || status=$?
+check "without --split: a folder that does not fit is refused" test "$status" = 1
+check "without --split: ... pointing to --split" grep -q -- '--split writes it as several data files' "$work/stderr"
+check "without --split: ... writing nothing" test -z "$(ls "$work" | grep '^nosplit')"
+check "--volume-size must be a number" fails "$packer" create "$work/n.dat" "$split" --split --volume-size 3k
+
 echo "$failures failed"
 [ "$failures" = 0 ]
