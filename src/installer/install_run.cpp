@@ -118,9 +118,11 @@ void CopyVolume(const std::string& target, int done, MainWindowView& view) {
 // explains a rejected file itself; a bound installer refuses any but its
 // own.
 bool OpenVolume(const InstallerState& state, const std::string& path, size_t volume) {
-  if (OpenPayload(state.binding, path, volume)) return true;
-  if (!FileExistsAt(path)) ShowNotice(L"Не найден файл \r\n" + Utf8ToWide(path));
-  return false;
+  if (!FileExistsAt(path)) {
+    ShowNotice(L"Не найден файл \r\n" + Utf8ToWide(path));
+    return false;
+  }
+  return OpenPayload(state.binding, path, volume);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "pack/archive.h"
 #include "pack/archive_writer.h"
+#include "pack/memory_stream.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text.h"
@@ -27,6 +28,17 @@ class InstallRunTest : public testing::Test {
 
   void Pack(const std::vector<MemoryEntry>& entries) {
     state.archivePath = source.Write("demo.dat", BuildArchive(entries));
+  }
+  // An installer bound to these data files, stored as v1.dat, v2.dat...
+  void PackVolumes(const std::vector<std::string>& volumes) {
+    state.binding = {BindingKind::Bound};
+    state.laterVolumePaths.clear();
+    for (size_t i = 0; i < volumes.size(); ++i) {
+      const std::string path = source.Write("v" + std::to_string(i + 1) + ".dat", volumes[i]);
+      MemoryStream stream(volumes[i]);
+      (i == 0 ? state.binding.identity : state.binding.laterVolumes.emplace_back()) = *ReadIdentity(stream);
+      (i == 0 ? state.archivePath : state.laterVolumePaths.emplace_back()) = path;
+    }
   }
 
   // Clicks Install with the folder box text.
@@ -295,4 +307,72 @@ TEST_F(InstallRunTest, AVanishedDataFileIsNoSuccess) {
       dialogs.shown,
       (std::vector<RecordedDialog>{{DialogKind::Notice, L"Не найден файл \r\n" + Utf8ToWide(state.archivePath)}}));
   EXPECT_EQ(view.events, Events{"disable"});
+}
+
+// A payload of several data files installs as one run: one progress range,
+// the volumes in order, post-actions after the last.
+TEST_F(InstallRunTest, InstallsEveryVolumeInOrderAsOneRun) {
+  PackVolumes({BuildArchive({{"a.txt", "A"}, {"options.setup.txt", "name=Demo"}}, Checksums::Yes),
+               BuildArchive({{"big.bin", kBig, true}, {"sub\\b.txt", "B"}}, Checksums::Yes),
+               BuildArchive({{"sub\\c.txt", "C"}}, Checksums::Yes)});
+  Install(Target());
+  EXPECT_EQ(target.Read("app\\a.txt"), "A");
+  EXPECT_EQ(target.Read("app\\big.bin"), kBig);
+  EXPECT_EQ(target.Read("app\\sub\\b.txt"), "B");
+  EXPECT_EQ(target.Read("app\\sub\\c.txt"), "C");
+  EXPECT_EQ(view.events, (Events{"disable", "range 5", "position 1", "position 2", "position 3", "position 4",
+                                 "position 5", "position 0", "open " + Target(), "current " + Target(),
+                                 "start run.exe from " + Target() + "\\", "close"}));
+  EXPECT_EQ(ArchiveState.archivePath, "");
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Whatever is wrong with a volume, the run installs nothing wrong, does
+// nothing after it, and names the data file at fault.
+TEST_F(InstallRunTest, AVolumeAtFaultStopsTheRunAndIsNamed) {
+  const std::vector<MemoryEntry> last = {{"c.txt", "C"}, {"d.txt", "D"}};
+  const auto volumes = [&](std::string third) {
+    return std::vector<std::string>{BuildArchive({{"a.txt", "A"}}, Checksums::Yes),
+                                    BuildArchive({{"b.txt", "B"}}, Checksums::Yes), std::move(third)};
+  };
+  struct Case {
+    const char* what;
+    std::string third;                    // as it is when Install is clicked
+    std::function<void()> duringTheRun;   // once the first two are installed
+    std::string failure;                  // what the run throws, if it does
+    std::vector<RecordedDialog> notices;  // else what it says
+    bool writesTheFirstTwo = true;
+  };
+  const Case cases[] = {
+      {"a damaged content in the last", DamagedArchive(last, "d.txt"), {}, DamagedText("v3.dat (d.txt)"), {}},
+      {"the last changed for another data file when its turn comes", BuildArchive(last, Checksums::Yes),
+       [&] { source.Write("v3.dat", BuildArchive({{"c.txt", "other"}}, Checksums::Yes)); }, DamagedText("v3.dat"), {}},
+      {"the last gone when its turn comes", BuildArchive(last, Checksums::Yes),
+       [&] { std::filesystem::remove(TempFolder::Host(source.Path() + "v3.dat")); }, "",
+       {{DialogKind::Notice, L"Не найден файл \r\n" + Utf8ToWide(source.Path() + "v3.dat")}}},
+      {"a name in the last that leaves the folder", BuildArchive({{"..\\evil.txt", "E"}}, Checksums::Yes), {}, "",
+       {{DialogKind::Notice, L"Недопустимое имя файла \r\n..\\evil.txt"}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PackVolumes(volumes(c.third));
+    view.events.clear();
+    dialogs.shown.clear();
+    view.onPosition = [&](int position) {
+      if (position == 2 && c.duringTheRun) c.duringTheRun();
+    };
+    try {
+      Install(Target());
+      EXPECT_EQ(c.failure, "");
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.what(), c.failure);
+    }
+    EXPECT_EQ(dialogs.shown, c.notices);
+    EXPECT_EQ(target.Exists("app\\a.txt") && target.Exists("app\\b.txt"), c.writesTheFirstTwo);
+    EXPECT_FALSE(target.Exists("app\\d.txt"));
+    EXPECT_NE(view.events.back(), "close");
+    CloseArchive();
+    std::error_code ignored;
+    std::filesystem::remove_all(TempFolder::Host(Target()), ignored);
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "pack/archive.h"
 #include "pack/archive_writer.h"
+#include "pack/memory_stream.h"
 #include "platform/text.h"
 #include "support/damaged_archive.h"
 #include "support/dialog_recorder.h"
@@ -151,4 +152,29 @@ TEST_F(StartUpTest, ABoundInstallerTakesOnlyItsOwnDataFile) {
   program.Write("own.dat", BuildArchive({{"demo.exe", "MZ"}}));  // the same entries, without checksums
   EXPECT_EQ(Run(), StartUpResult::NoDataFile);
   EXPECT_EQ(dialogs.shown, Notices({L"Не обнаружен файл с данными этой установки. Получите новую копию установки."}));
+}
+
+// The volumes of a payload are found by their identities, whatever their
+// names and order in the folder; the first missing one is named.
+TEST_F(StartUpTest, ABoundInstallerFindsEveryVolumeOrNamesTheMissingOne) {
+  const std::string volumes[] = {BuildArchive({{"options.setup.txt", "name=Big"}}, Checksums::Yes),
+                                 BuildArchive({{"b.bin", "B"}}, Checksums::Yes),
+                                 BuildArchive({{"c.bin", "C"}}, Checksums::Yes)};
+  state.binding = {BindingKind::Bound};
+  for (size_t i = 0; i < 3; ++i) {
+    MemoryStream stream(volumes[i]);
+    (i == 0 ? state.binding.identity : state.binding.laterVolumes.emplace_back()) = *ReadIdentity(stream);
+  }
+  program.Write("Big.dat", volumes[0]);
+  program.Write("Big-2.dat", volumes[2]);  // swapped
+  program.Write("Big-3.dat", volumes[1]);
+  EXPECT_EQ(Run(), StartUpResult::Ready);
+  EXPECT_EQ(state.archivePath, program.Path() + "Big.dat");
+  EXPECT_EQ(state.laterVolumePaths, (std::vector<std::string>{program.Path() + "Big-3.dat", program.Path() + "Big-2.dat"}));
+  EXPECT_EQ(view.caption, "Big");
+
+  program.Write("Big-3.dat", BuildArchive({{"b.bin", "other"}}, Checksums::Yes));  // a foreign one in its place
+  EXPECT_EQ(Run(), StartUpResult::NoDataFile);
+  EXPECT_EQ(dialogs.shown,
+            Notices({L"Не обнаружен файл с данными этой установки (2 из 3). Получите новую копию установки."}));
 }

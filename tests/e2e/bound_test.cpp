@@ -28,6 +28,22 @@ class BoundInstaller : public Installation {
     folder.Write("Setup.exe", program);
   }
 
+  // A payload in three data files, the first with the options, and the
+  // copy of Setup.exe bound to them in that order.
+  std::vector<std::string> Volumes() const {
+    return {BuildArchive({{"a.txt", "first"}, {"options.setup.txt", "name=Big\r\nrun=marker.exe"}}, Checksums::Yes),
+            BuildArchive({{"b.txt", "second"}, {"marker.exe", TempFolder::ReadFile(g_markerExe)}}, Checksums::Yes),
+            BuildArchive(LastVolume(), Checksums::Yes)};
+  }
+  static std::vector<MemoryEntry> LastVolume() { return {{"c.txt", "third"}, {"sub\\d.txt", "fourth"}}; }
+  void BindVolumes() {
+    std::vector<MemoryStream> streams;
+    for (const std::string& volume : Volumes()) streams.emplace_back(volume);
+    std::vector<ReadStream*> volumes;
+    for (MemoryStream& stream : streams) volumes.push_back(&stream);
+    folder.Write("Setup.exe", BoundProgram(TempFolder::ReadFile(g_setupExe), volumes, BindingKind::Bound));
+  }
+
   // Starts the program, which must refuse to start, with this notice.
   void ExpectRefusal(const std::wstring& text) {
     Launch();
@@ -104,4 +120,47 @@ TEST_F(BoundInstaller, OneFileWithAChangedByteInstallsNothingWrong) {
   program[program.size() - 5] ^= 1;  // in the directory's last entry
   folder.Write("Setup.exe", program);
   ExpectRefusal(Utf8ToWide(DamagedText("Setup.exe")));
+}
+
+// Three volumes install as one run, found by their identities whatever
+// their names; the run command, in the second, starts after the last.
+TEST_F(BoundInstaller, InstallsEveryVolumeOfItsPayload) {
+  BindVolumes();
+  const std::vector<std::string> volumes = Volumes();
+  folder.Write("Big.dat", volumes[0]);
+  folder.Write("Big-2.dat", volumes[2]);  // swapped names
+  folder.Write("Big-3.dat", volumes[1]);
+  HWND window = StartOnDataFile(Target(), false, true);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(WindowText(window), L"Big");
+  Click(controls[kInstall]);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
+  EXPECT_EQ(target.Read("app\\a.txt"), "first");
+  EXPECT_EQ(target.Read("app\\b.txt"), "second");
+  EXPECT_EQ(target.Read("app\\c.txt"), "third");
+  EXPECT_EQ(target.Read("app\\sub\\d.txt"), "fourth");
+  EXPECT_FALSE(WaitForMarker(Target()).empty());
+}
+
+// A volume missing, or another data file in its place: nothing starts,
+// and the notice says which one. A damaged byte in the last: the run stops
+// there and names it.
+TEST_F(BoundInstaller, AVolumeAtFaultIsNamedAndNothingWrongIsInstalled) {
+  BindVolumes();
+  const std::vector<std::string> volumes = Volumes();
+  folder.Write("Big.dat", volumes[0]);
+  folder.Write("Big-3.dat", volumes[2]);
+  ExpectRefusal(L"Не обнаружен файл с данными этой установки (2 из 3). Получите новую копию установки.");
+  folder.Write("Big-2.dat", ForeignData());
+  ExpectRefusal(L"Не обнаружен файл с данными этой установки (2 из 3). Получите новую копию установки.");
+  EXPECT_FALSE(target.Exists("app"));
+
+  folder.Write("Big-2.dat", volumes[1]);
+  folder.Write("Big-3.dat", DamagedArchive(LastVolume(), "sub\\d.txt"));
+  ASSERT_NE(StartOnDataFile(Target()), nullptr);
+  Click(controls[kInstall]);
+  EXPECT_EQ(Answer(*setup).text, Utf8ToWide(DamagedText("Big-3.dat (sub\\d.txt)")));
+  EXPECT_EQ(target.Read("app\\b.txt"), "second");
+  EXPECT_FALSE(target.Exists("app\\sub\\d.txt"));
+  ExpectStoppedRun();
 }

@@ -2,6 +2,7 @@
 // logic did to them, in order.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@ class RecordingView : public MainWindowView {
   void EnableRunOption(bool enabled) override { runEnabled = enabled; }
   void DisableControlsForRun() override { events.push_back("disable"); }
   void SetProgressRange(int maximum) override { events.push_back("range " + std::to_string(maximum)); }
-  void SetProgressPosition(int position) override { events.push_back("position " + std::to_string(position)); }
+  void SetProgressPosition(int position) override {
+    events.push_back("position " + std::to_string(position));
+    if (onPosition) onPosition(position);
+  }
   void ProcessMessages() override { ++messagePumps; }
   bool GoToFolderChecked() const override { return goToFolder; }
   bool RunChecked() const override { return run; }
@@ -29,6 +33,7 @@ class RecordingView : public MainWindowView {
   bool run = true;
   int messagePumps = 0;
   std::vector<std::string> events;
+  std::function<void(int)> onPosition;  // a test's step in the middle of a run
 };
 
 class RecordingShell : public InstallerShell {

@@ -90,4 +90,37 @@ touch "$work/signals-one/go"
 check "one file: alone in its folder, it installs" grep -q '^exit_code=0' <(tr -d '\r' < "$work/driver.out")
 check "one file: the installed files are the payload" diff -r examples/demo "$work/installed-one"
 
+# Several data files: a folder too big for one (made small here by the
+# hidden --volume-size) ships as NAME.dat, NAME-2.dat... beside the program,
+# which installs them all under Wine.
+big="$work/vendor files/Big"
+mkdir -p "$big/data" "$work/first/data"
+for i in 1 2 3 4 5 6; do head -c 40000 /dev/urandom > "$big/data/part$i.bin"; done
+printf 'name=Big\r\n' > "$big/options.setup.txt"
+# The first volume filled to its last byte: the options and two parts.
+cp "$big/options.setup.txt" "$work/first/"
+cp "$big/data/part1.bin" "$big/data/part2.bin" "$work/first/data/"
+"$repo/build/native/tools/packer/packer" create "$work/first.dat" "$work/first" > /dev/null
+volume_size=$(stat -c %s "$work/first.dat")
+./build.sh dist "$big" --out "$work/volumes" --volume-size "$volume_size" --sign "$work/cert.pem" "$work/key.pem" \
+  > "$work/dist-volumes.out"
+check "volumes: the folder holds the program and three data files" \
+  diff <(ls "$work/volumes/Big") <(printf '%s\n' Big-2.dat Big-3.dat Big.dat Setup.exe)
+check "volumes: the first is full to its last byte" cmp -s "$work/volumes/Big/Big.dat" "$work/first.dat"
+check "volumes: the signature verifies" signature_verifies "$work/volumes/Big/Setup.exe"
+mkdir "$work/volumes-elsewhere" "$work/signals-volumes"
+touch "$work/signals-volumes/go"
+(cd "$work/volumes-elsewhere" && unzip -q "$work/volumes/Big.zip")
+"$wine_run" "$repo/build/windows/bench/bench_driver.exe" install "$(winpath "$work/volumes-elsewhere/Big/Setup.exe")" \
+  "$(winpath "$work/installed-volumes")" "$(winpath "$work/signals-volumes")" > "$work/driver.out" 2>&1 || true
+check "volumes: the unpacked zip installs" grep -q '^exit_code=0' <(tr -d '\r' < "$work/driver.out")
+check "volumes: the installed files are the payload" diff -r "$big" "$work/installed-volumes"
+# The one file holds one data file below 2 GiB: a payload bigger than that
+# is refused before anything is written.
+"$repo/build/native/tools/packer/packer" dist "$big" --one-file --volume-size "$volume_size" --out "$work/one-big" \
+  --stub build/windows/src/installer/Setup.exe > /dev/null 2> "$work/one-big.err" && status=0 || status=$?
+check "one file: too big a payload is refused" test "$status" = 1
+check "one file: ... pointing to the two-file form" grep -q 'without --one-file' "$work/one-big.err"
+check "one file: ... leaving nothing" test -z "$(ls -A "$work/one-big" 2>/dev/null)"
+
 finish
