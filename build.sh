@@ -5,6 +5,8 @@
 #                     on it under Wine (on a virtual display when DISPLAY is
 #                     unset), saving a screenshot
 #   ./build.sh bench  measure installation speed, start-up and memory
+#   ./build.sh bench huge
+#                     the same for a 5.2 GiB payload in several data files
 #   ./build.sh dist SOURCE_FOLDER [options]
 #                     a ready-to-ship folder and zip of SOURCE_FOLDER: see
 #                     ./build.sh dist --help
@@ -235,7 +237,7 @@ case "${1:-}" in
   bench)
     install_missing
     build native windows
-    bench/run.sh "${@:2}"
+    if [ "${2:-}" = huge ]; then bench/huge.sh "${@:3}"; else bench/run.sh "${@:2}"; fi
     ;;
   *)
     echo "usage: $0 test|demo|bench|dist|package|windows" >&2

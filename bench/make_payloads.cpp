@@ -1,8 +1,11 @@
 // Writes the benchmark's payloads, the same bytes on every run:
-//   make_payloads FOLDER   creates FOLDER/big, FOLDER/small, FOLDER/mixed
+//   make_payloads FOLDER        creates FOLDER/big, FOLDER/small, FOLDER/mixed
+//   make_payloads FOLDER huge   creates FOLDER/huge
 //   big    one 512 MiB file of incompressible bytes
 //   small  10,000 files of 4 KiB in 100 sub-folders
 //   mixed  2,000 files from 1 KiB to 1 MiB in nested folders, ~200 MiB
+//   huge   5.2 GiB, in three data files or more: files of 1.75 GiB and
+//          1.25 GiB, 64 of 16 MiB, 2,000 of 512 KiB, 10,000 of 4 to 36 KiB
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -45,9 +48,27 @@ void WriteFile(const fs::path& path, uint64_t size, uint64_t seed) {
 
 }  // namespace
 
+int MakeHuge(const fs::path& root) {
+  const fs::path huge = root / "huge";
+  WriteFile(huge / "engine" / "assets.pak", 7ull << 28, 2);
+  WriteFile(huge / "engine" / "models.bin", 5ull << 28, 3);
+  for (int i = 0; i < 64; ++i) WriteFile(huge / "media" / ("clip" + std::to_string(i) + ".bin"), 16u << 20, 200 + i);
+  for (int i = 0; i < 2000; ++i) {
+    WriteFile(huge / "lib" / ("m" + std::to_string(i % 20)) / ("part" + std::to_string(i) + ".bin"), 512u << 10,
+              1000 + i);
+  }
+  for (int i = 0; i < 10000; ++i) {
+    WriteFile(huge / "src" / ("d" + std::to_string(i % 100)) / ("f" + std::to_string(i) + ".txt"),
+              4096 + (i * 7919u) % (32u << 10), 20000 + i);
+  }
+  std::printf("payload in %s\n", huge.c_str());
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[2]) == "huge") return MakeHuge(argv[1]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: make_payloads FOLDER\n");
+    std::fprintf(stderr, "usage: make_payloads FOLDER [huge]\n");
     return 2;
   }
   const fs::path root = argv[1];

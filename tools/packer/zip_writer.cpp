@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <vector>
 
@@ -58,13 +59,19 @@ struct Entry {
   fs::path path;
   uint32_t crc = 0;
   uint32_t size = 0;
-  uint32_t offset = 0;
+  uint64_t offset = 0;
 };
 
+// A zip file's fields are 32-bit; past 4 GiB (an installer's data files
+// can take more) the offset goes into a Zip64 extra field, and the end
+// into Zip64 records, which unzip and Windows' Explorer read.
+constexpr uint32_t kZip64Mark = UINT32_MAX;
+bool NeedsZip64(uint64_t offset) { return offset >= kZip64Mark; }
+
 // The fields a local and a central header share, from the version needed
-// on.
-void CommonHeader(Out& out, const Entry& entry) {
-  out.Number(uint16_t{20});  // version needed: 2.0
+// on; `extra` is the length of the extra field that follows the name.
+void CommonHeader(Out& out, const Entry& entry, uint16_t extra) {
+  out.Number(static_cast<uint16_t>(extra ? 45 : 20));  // version needed: 4.5 for Zip64, else 2.0
   out.Number(kUtf8Names);
   out.Number(uint16_t{0});  // stored
   out.Number(uint16_t{0});  // time
@@ -73,7 +80,7 @@ void CommonHeader(Out& out, const Entry& entry) {
   out.Number(entry.size);
   out.Number(entry.size);
   out.Number(static_cast<uint16_t>(entry.name.size()));
-  out.Number(uint16_t{0});  // extra field
+  out.Number(extra);
 }
 
 }  // namespace
@@ -101,13 +108,12 @@ void ZipFolder(const fs::path& folder, const fs::path& zip) {
         size += static_cast<uint64_t>(in.gcount());
       }
       if (!in.eof()) throw Failure("cannot read " + Printable(entry.path));
-      if (size > UINT32_MAX || out.Written() + size > UINT32_MAX)
-        throw Failure("a zip file of 4 GiB or more: " + Printable(zip));
+      if (size >= kZip64Mark) throw Failure("a file of 4 GiB or more to zip: " + Printable(entry.path));
       entry.size = static_cast<uint32_t>(size);
     }
-    entry.offset = static_cast<uint32_t>(out.Written());
+    entry.offset = out.Written();
     out.Number(uint32_t{0x04034B50});
-    CommonHeader(out, entry);
+    CommonHeader(out, entry, 0);
     out.Bytes(entry.name.data(), entry.name.size());
     if (entry.path.empty()) continue;
     std::ifstream in(entry.path, std::ios::binary);
@@ -117,24 +123,48 @@ void ZipFolder(const fs::path& folder, const fs::path& zip) {
   }
   const uint64_t directory = out.Written();
   for (const Entry& entry : entries) {
+    const bool zip64 = NeedsZip64(entry.offset);
     out.Number(uint32_t{0x02014B50});
-    out.Number(uint16_t{0x031E});  // made by: Unix, 3.0, so that the attributes below count
-    CommonHeader(out, entry);
+    out.Number(static_cast<uint16_t>(zip64 ? 0x032D : 0x031E));  // made by: Unix, 3.0 or 4.5, so that the attributes count
+    CommonHeader(out, entry, zip64 ? 12 : 0);
     out.Number(uint16_t{0});  // comment
     out.Number(uint16_t{0});  // disk
     out.Number(uint16_t{0});  // internal attributes
     out.Number(uint32_t{(entry.path.empty() ? 040755u : 0100644u) << 16});
-    out.Number(entry.offset);
+    out.Number(zip64 ? kZip64Mark : static_cast<uint32_t>(entry.offset));
     out.Bytes(entry.name.data(), entry.name.size());
+    if (zip64) {
+      out.Number(uint16_t{0x0001});  // the Zip64 extra field, holding the offset alone
+      out.Number(uint16_t{8});
+      out.Number(entry.offset);
+    }
   }
   const uint64_t end = out.Written();
+  const bool zip64 = NeedsZip64(end) || entries.size() >= UINT16_MAX;
+  if (zip64) {
+    out.Number(uint32_t{0x06064B50});  // the Zip64 end of central directory record
+    out.Number(uint64_t{44});          // its size after this field
+    out.Number(uint16_t{0x032D});
+    out.Number(uint16_t{45});
+    out.Number(uint32_t{0});  // this disk
+    out.Number(uint32_t{0});  // the directory's disk
+    out.Number(uint64_t{entries.size()});
+    out.Number(uint64_t{entries.size()});
+    out.Number(end - directory);
+    out.Number(directory);
+    out.Number(uint32_t{0x07064B50});  // its locator
+    out.Number(uint32_t{0});
+    out.Number(end);
+    out.Number(uint32_t{1});  // disks in all
+  }
+  const auto entryCount = static_cast<uint16_t>(zip64 ? UINT16_MAX : entries.size());
   out.Number(uint32_t{0x06054B50});
   out.Number(uint16_t{0});
   out.Number(uint16_t{0});
-  out.Number(static_cast<uint16_t>(entries.size()));
-  out.Number(static_cast<uint16_t>(entries.size()));
-  out.Number(static_cast<uint32_t>(end - directory));
-  out.Number(static_cast<uint32_t>(directory));
+  out.Number(entryCount);
+  out.Number(entryCount);
+  out.Number(zip64 ? kZip64Mark : static_cast<uint32_t>(end - directory));
+  out.Number(zip64 ? kZip64Mark : static_cast<uint32_t>(directory));
   out.Number(uint16_t{0});
   file.close();
   if (!file) throw Failure("cannot write " + Printable(zip));

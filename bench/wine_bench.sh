@@ -1,0 +1,61 @@
+# The benchmarks' common ground under Wine, sourced by run.sh and huge.sh
+# after they set repo, scratch, driver, empty and wine_run: one prefix,
+# display and wineserver for the whole run, and one measured installation.
+
+export SETUP_WINE_STATE=$scratch/wine SETUP_WINE_BUILD=$scratch
+unset DISPLAY
+"$wine_run" --start "$scratch"
+export DISPLAY=:$(cat "$SETUP_WINE_STATE/display")
+trap '"$wine_run" --stop "$scratch"' EXIT
+# Wine's desktop process quits a second after the last window: keep one.
+"$wine_run" "$empty" >/dev/null 2>&1 &
+sleep 1
+
+winpath() { echo "Z:$1" | tr / '\\'; }
+linux_pid_of() {  # the newest Linux process running a program of this file name
+  pgrep -n -x "$1"
+}
+status_kib() {  # status_kib PID FIELD
+  awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status" 2>/dev/null || true
+}
+
+# Every program meets the same machine: its own input just read (the host
+# evicts idle file pages after a while, and reading them back takes memory
+# the next writer would otherwise have had) and no earlier writes pending.
+prepare() {
+  local input
+  for input in "$@"; do
+    [ -e "$input" ] || continue
+    find "$input" -type f -exec cat {} + > /dev/null
+  done
+  sync
+}
+
+driver_value() { sed -n "s/^$1=//p" "$scratch/driver.out" | tr -d '\r'; }  # driver_value KEY
+
+# Installs with SETUP (a program named Setup.exe) into TARGET through the
+# driver, which presses Install once the window is ready; sets ours (the
+# seconds from the press to exit), startup (ms), idle and peak (KiB of
+# resident memory before the press, and at most).
+#   measure_install SETUP TARGET
+measure_install() {
+  local signals=$scratch/signals driver_pid pid hwm
+  rm -rf "$signals"; mkdir -p "$signals"
+  "$wine_run" "$driver" install "$1" "$2" "$signals" > "$scratch/driver.out" 2>&1 &
+  driver_pid=$!
+  while [ ! -e "$signals/ready" ]; do
+    kill -0 "$driver_pid" 2>/dev/null || { cat "$scratch/driver.out"; echo "bench: the driver failed" >&2; exit 1; }
+    sleep 0.01
+  done
+  pid=$(linux_pid_of Setup.exe)
+  idle=$(status_kib "$pid" VmRSS)
+  peak=$idle
+  touch "$signals/go"
+  while kill -0 "$pid" 2>/dev/null; do
+    hwm=$(status_kib "$pid" VmHWM); [ -n "$hwm" ] && peak=$hwm
+    sleep 0.02
+  done
+  wait "$driver_pid"
+  ours=$(driver_value install_s)
+  startup=$(driver_value startup_ms)
+}
