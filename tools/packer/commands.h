@@ -9,6 +9,7 @@
 
 #include "branding.h"
 #include "pack/binding.h"
+#include "signing.h"
 
 struct CreateOptions {
   std::filesystem::path output;
@@ -52,10 +53,7 @@ struct DistOptions {
   std::filesystem::path out = "dist";
   std::filesystem::path stub;  // none: Setup.exe beside the packer
   bool oneFile = false;
-  // osslsigncode's: -certs CERT -key KEY, or -pkcs12 FILE -readpass PASSWORD_FILE;
-  // none: unsigned.
-  std::vector<std::string> sign;
-  std::string timestamp;  // a timestamp server's address; none: no timestamp
+  Signing signing;  // none: unsigned
   Branding branding;
 };
 

@@ -57,36 +57,6 @@ std::string DistName(const fs::path& source) {
   return Printable(whole.filename());
 }
 
-// The certificate inside a PKCS#12 file, for checking the signature.
-fs::path CertificateOf(const DistOptions& options, const fs::path& into) {
-  if (RunProgram({"openssl", "pkcs12", "-in", options.sign[1], "-nokeys", "-passin", "file:" + options.sign[3], "-out",
-                  Printable(into)}) != 0) {
-    throw Failure("cannot read the certificate of " + options.sign[1]);
-  }
-  return into;
-}
-
-void Sign(const DistOptions& options, const fs::path& program, const std::string& description) {
-  fs::path signed_ = program;
-  signed_ += ".signed";
-  std::vector<std::string> sign = {"osslsigncode", "sign"};
-  sign.insert(sign.end(), options.sign.begin(), options.sign.end());
-  if (!options.timestamp.empty()) sign.insert(sign.end(), {"-ts", options.timestamp});
-  sign.insert(sign.end(), {"-h", "sha256", "-n", description, "-in", Printable(program), "-out", Printable(signed_)});
-  if (RunProgram(sign) != 0) throw Failure("osslsigncode could not sign " + Printable(program));
-  fs::rename(signed_, program);
-  // The signature must check out against the certificate that made it.
-  fs::path certificate = options.sign[0] == "-certs" ? PathOfUtf8(options.sign[1]) : program;
-  if (options.sign[0] != "-certs") certificate = CertificateOf(options, certificate += ".pem");
-  const int verified =
-      RunProgram({"osslsigncode", "verify", "-CAfile", Printable(certificate), "-in", Printable(program)});
-  if (options.sign[0] != "-certs") fs::remove(certificate);
-  if (verified != 0) throw Failure("the signature of " + Printable(program) + " does not verify");
-}
-
-}  // namespace
-
-namespace {
 
 // Writes the installer into `folder` and the zip beside it.
 void WriteDist(const DistOptions& options, const std::string& name, const std::string& branded, const fs::path& folder,
@@ -113,9 +83,9 @@ void WriteDist(const DistOptions& options, const std::string& name, const std::s
     }
   } temporary{options.oneFile ? create.output : fs::path()};
   WriteBoundProgram(branded, volumes, options.oneFile ? BindingKind::Inside : BindingKind::Bound, program);
-  if (!options.sign.empty()) {
-    Sign(options, program, name);
-    std::cout << "signed: " << Printable(program) << "\n";
+  if (options.signing.kind != Signing::Kind::None) {
+    Sign(options.signing, program, name);
+    std::cout << "signed: " << Printable(program) << ", the signature checked\n";
   }
   ZipFolder(folder, zip);
 }
@@ -124,6 +94,7 @@ void WriteDist(const DistOptions& options, const std::string& name, const std::s
 
 int MakeDist(const DistOptions& options) {
   fs::path folder, zip;
+  const bool outExisted = fs::exists(options.out);
   try {
     const fs::path stub = options.stub.empty() ? PathOfUtf8(OwnFolder()) / "Setup.exe" : options.stub;
     if (!fs::is_regular_file(stub)) {
@@ -145,6 +116,7 @@ int MakeDist(const DistOptions& options) {
     std::error_code ignored;
     if (!folder.empty()) fs::remove_all(folder, ignored);
     if (!zip.empty()) fs::remove(zip, ignored);
+    if (!outExisted) fs::remove(options.out, ignored);  // only when empty
     std::cerr << "dist: " << error.what() << "\n";
     return 1;
   }

@@ -198,9 +198,17 @@ int Dist(const std::vector<std::string>& args) {
       {"--product-name", &b.productName},         {"--company-name", &b.companyName},
       {"--file-description", &b.fileDescription}, {"--legal-copyright", &b.legalCopyright},
       {"--product-version", &b.productVersion},   {"--file-version", &b.fileVersion},
-      {"--output-name", &b.outputName},           {"--timestamp", &options.timestamp}};
+      {"--output-name", &b.outputName},           {"--timestamp", &options.signing.timestamp},
+      {"--expect-certificate", &options.signing.expectedCertificate}};
   const std::map<std::string_view, std::filesystem::path*> paths = {
-      {"--icon", &b.icon}, {"--header-picture", &b.headerPicture}, {"--out", &options.out}, {"--stub", &options.stub}};
+      {"--icon", &b.icon},   {"--header-picture", &b.headerPicture},        {"--out", &options.out},
+      {"--stub", &options.stub}, {"--pin-file", &options.signing.pinFile}};
+  // The ways to sign, and how many values each takes.
+  const std::map<std::string_view, std::pair<Signing::Kind, size_t>> signers = {
+      {"--sign", {Signing::Kind::KeyFiles, 2}},
+      {"--sign-pkcs12", {Signing::Kind::Pkcs12, 2}},
+      {"--sign-pkcs11", {Signing::Kind::Pkcs11, 3}},
+      {"--sign-command", {Signing::Kind::Command, 1}}};
   bool positional = false;
   for (size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
@@ -212,12 +220,20 @@ int Dist(const std::vector<std::string>& args) {
       *text->second = args[++i];
     } else if (const auto path = paths.find(arg); path != paths.end() && left >= 1) {
       *path->second = PathOfUtf8(args[++i]);
-    } else if (arg == "--sign" && left >= 2) {
-      options.sign = {"-certs", args[i + 1], "-key", args[i + 2]};
-      i += 2;
-    } else if (arg == "--sign-pkcs12" && left >= 2) {
-      options.sign = {"-pkcs12", args[i + 1], "-readpass", args[i + 2]};
-      i += 2;
+    } else if (const auto signer = signers.find(arg); signer != signers.end() && left >= signer->second.second) {
+      if (options.signing.kind != Signing::Kind::None) return UsageError();  // one way to sign
+      options.signing.kind = signer->second.first;
+      options.signing.arguments.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                       args.begin() + static_cast<std::ptrdiff_t>(i + 1 + signer->second.second));
+      i += signer->second.second;
+    } else if (arg == "--expect-timestamp") {
+      options.signing.expectTimestamp = true;
+    } else if (arg == "--sign-timeout" && left >= 1) {
+      const std::string& value = args[++i];
+      int seconds = 0;
+      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
+      if (error != std::errc() || end != value.data() + value.size() || seconds <= 0) return UsageError();
+      options.signing.timeout = std::chrono::seconds(seconds);
     } else if (arg.starts_with("--") || positional) {
       return UsageError();
     } else {

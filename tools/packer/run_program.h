@@ -1,13 +1,27 @@
-// Runs another program (osslsigncode) and waits for it: its arguments
-// passed as they are, without a shell; its errors on ours, its report
-// nowhere.
+// Runs another program (osslsigncode, openssl, a vendor's signing command)
+// and waits for it: its arguments passed as they are, without a shell; its
+// standard input empty; what it writes kept, for the packer to show when
+// it fails. A program that outlives its time is ended with every process
+// it started.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
-// The program's exit code; -1 when it cannot be started.
-int RunProgram(const std::vector<std::string>& arguments);
+struct ProgramRun {
+  bool started = false;
+  bool timedOut = false;
+  int exitCode = -1;   // -1 too when it was ended by a signal
+  std::string output;  // its standard output and error, interleaved as written
+  std::string failure;  // why it could not start
+};
+
+ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::seconds timeout);
+
+// "osslsigncode failed (exit code 1): OUTPUT", or that it could not start,
+// or ran out of time: for messages.
+std::string Outcome(const ProgramRun& run, const std::string& name);
 
 // The folder of the running packer, where its stub lies.
 std::string OwnFolder();

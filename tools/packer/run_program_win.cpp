@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <algorithm>
+#include <cwctype>
+
 #include "platform/files.h"
 #include "platform/text.h"
 #include "run_program.h"
@@ -24,33 +27,101 @@ std::wstring Quoted(const std::wstring& argument) {
   return quoted + L"\"";
 }
 
+struct Handle {
+  HANDLE handle = nullptr;
+  ~Handle() {
+    if (handle && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+};
+
+// The program's file, found as CreateProcess would, but only a program of
+// its own: a .bat or .cmd would run through cmd.exe, which parses the
+// arguments again by rules of its own that no quoting makes safe.
+std::wstring ProgramFile(const std::string& name, std::string& failure) {
+  const std::wstring wide = Utf8ToWide(name);
+  wchar_t found[MAX_PATH * 4];
+  const DWORD length = SearchPathW(nullptr, wide.c_str(), L".exe", static_cast<DWORD>(std::size(found)), found, nullptr);
+  if (length == 0 || length >= std::size(found)) {
+    failure = "no such program";
+    return L"";
+  }
+  std::wstring path(found, length);
+  std::wstring extension = path.substr(std::min(path.size(), path.rfind(L'.')));
+  std::transform(extension.begin(), extension.end(), extension.begin(), [](wchar_t c) { return std::towlower(c); });
+  if (extension != L".exe" && extension != L".com") {
+    failure = "only programs (.exe) are run: a .bat or .cmd file would go through cmd.exe, whose own parsing of "
+              "arguments is unsafe";
+    return L"";
+  }
+  return path;
+}
+
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& arguments) {
+ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::seconds timeout) {
+  ProgramRun run;
+  const std::wstring program = ProgramFile(arguments.front(), run.failure);
+  if (program.empty()) return run;
   std::wstring commandLine;
   for (const std::string& argument : arguments)
     commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(Utf8ToWide(argument));
-  // Its report goes nowhere: the packer says what came of it.
+
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-  HANDLE nul =
-      CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+  Handle input, reading, writing, job;
+  input.handle =
+      CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
+  if (!CreatePipe(&reading.handle, &writing.handle, &inherited, 0)) {
+    run.failure = "no pipe";
+    return run;
+  }
+  SetHandleInformation(reading.handle, HANDLE_FLAG_INHERIT, 0);
+  // Every process it starts belongs to the job, and ends with it.
+  job.handle = CreateJobObjectW(nullptr, nullptr);
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+  limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  SetInformationJobObject(job.handle, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = nul;
-  startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+  startup.hStdInput = input.handle;
+  startup.hStdOutput = writing.handle;
+  startup.hStdError = writing.handle;
   PROCESS_INFORMATION process{};
-  const BOOL started =
-      CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-  CloseHandle(nul);
-  if (!started) return -1;
-  WaitForSingleObject(process.hProcess, INFINITE);
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                      nullptr, &startup, &process)) {
+    run.failure = "error " + std::to_string(GetLastError());
+    return run;
+  }
+  Handle processHandle{process.hProcess}, thread{process.hThread};
+  AssignProcessToJobObject(job.handle, process.hProcess);
+  ResumeThread(process.hThread);
+  CloseHandle(writing.handle);
+  writing.handle = nullptr;
+  run.started = true;
+
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  char buffer[4096];
+  for (bool exited = false;;) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      run.timedOut = true;
+      TerminateJobObject(job.handle, 1);
+      WaitForSingleObject(process.hProcess, 5000);
+      break;
+    }
+    DWORD available = 0;
+    const bool open = PeekNamedPipe(reading.handle, nullptr, 0, nullptr, &available, nullptr);
+    DWORD got = 0;
+    if (available > 0 && ReadFile(reading.handle, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr)) {
+      run.output.append(buffer, got);
+      continue;
+    }
+    if (exited && (!open || available == 0)) break;
+    exited = WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0;
+  }
   DWORD code = 0;
-  GetExitCodeProcess(process.hProcess, &code);
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
-  return static_cast<int>(code);
+  if (!run.timedOut && GetExitCodeProcess(process.hProcess, &code)) run.exitCode = static_cast<int>(code);
+  return run;  // the job's handle closes here: what the program left running ends
 }
 
 std::string OwnFolder() { return ProgramDir(); }

@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Signing with keys that cannot leave their hardware, and with any signer
+# the vendor runs: packer dist with a key made inside a SoftHSM2 token
+# (non-exportable), a wrong PIN, and signing commands of the test's own
+# that sign, fail, change a byte, use another certificate or hang. Every
+# refusal leaves nothing to ship. Runs after the Windows build (it uses the
+# native packer and the stub).
+source "$(dirname "$0")/shipping_checks.sh"
+packer=$repo/build/native/tools/packer/packer
+stub=$repo/build/windows/src/installer/Setup.exe
+source "$repo/tests/tools/token.sh"
+make_token "$work/token"
+
+# The key is the token's alone.
+check "token: the key was made inside it and cannot leave it" \
+  grep -q 'never extractable' <(pkcs11-tool --module "$token_module" --token-label vendor --login --pin "$token_pin" \
+  --list-objects --type privkey 2>/dev/null)
+
+dist() {  # dist OUT [packer dist options...]: the demo payload, signed as asked
+  local out=$1; shift
+  (cd "$work" && "$packer" dist "$repo/examples/demo" --stub "$stub" --out "$out" "$@") > "$work/dist.out" 2> "$work/dist.err"
+}
+shipped_nothing() { test -z "$(ls -A "$work/$1" 2>/dev/null)"; }
+refused() {  # refused DESCRIPTION EXPECTED-TEXT OUT [packer dist options...]
+  local what=$1 text=$2 out=$3; shift 3
+  if dist "$out" "$@"; then check "$what: refused" false; return; fi
+  check "$what: refused, saying so" grep -q -- "$text" "$work/dist.err"
+  check "$what: nothing to ship" shipped_nothing "$out"
+}
+signature_verifies() {  # signature_verifies PROGRAM CERTIFICATE
+  osslsigncode verify -CAfile "$2" -in "$1" > "$work/verify.out" 2>&1
+}
+
+# -- the token, through osslsigncode's PKCS#11 support ------------------------
+PKCS11_PIN=$token_pin dist token-env --sign-pkcs11 "$token_module" "$token_cert" "$token_key"
+check "token: signed with the PIN from PKCS11_PIN" signature_verifies "$work/token-env/Demo/Setup.exe" "$token_cert"
+printf '%s\n' "$token_pin" > "$work/pin.txt"
+dist token-file --one-file --sign-pkcs11 "$token_module" "$token_cert" "$token_key" --pin-file "$work/pin.txt"
+check "token: signed with the PIN from a file, in one file" signature_verifies "$work/token-file/Demo/Setup.exe" "$token_cert"
+# A wrong PIN: refused at once, and tried once only (pkcs11-spy counts the
+# logins the module sees).
+spy=$(dpkg -L opensc-pkcs11 2>/dev/null | grep 'pkcs11-spy.so$' | head -n 1)
+export PKCS11SPY=$token_module PKCS11SPY_OUTPUT=$work/spy.log
+PKCS11_PIN=0000 refused "token: a wrong PIN" "the token refused the PIN" wrong-pin \
+  --sign-pkcs11 "$spy" "$token_cert" "$token_key"
+check "token: a wrong PIN is tried once" test "$(grep -c 'C_Login' "$work/spy.log")" = 1
+unset PKCS11SPY PKCS11SPY_OUTPUT
+refused "token: a PIN in the key's URI" "the key's URI holds its PIN" pin-in-uri \
+  --sign-pkcs11 "$token_module" "$token_cert" "$token_key;pin-value=$token_pin"
+
+# -- signing commands ------------------------------------------------------------
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/cert.pem" -days 2 \
+  -subj "/CN=Setup test vendor" 2>/dev/null
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/other-key.pem" -out "$work/other-cert.pem" -days 2 \
+  -subj "/CN=Someone else" 2>/dev/null
+fingerprint=$(openssl x509 -in "$work/cert.pem" -noout -fingerprint -sha256 | cut -d= -f2)
+# The test's signer: osslsigncode in place, after doing what $1 says.
+cat > "$work/signer" <<'SIGNER'
+#!/bin/sh
+# signer MODE KEY CERT FILE
+mode=$1 key=$2 cert=$3 file=$4
+case $mode in
+  fail) echo "the signing service said no" >&2; exit 3 ;;
+  hang) sleep 600 & echo $! > "$(dirname "$0")/hung.pid"; wait; exit 0 ;;
+  change) printf 'X' | dd of="$file" bs=1 seek=$(($(stat -c %s "$file") - 100)) conv=notrunc 2>/dev/null ;;
+esac
+osslsigncode sign -certs "$cert" -key "$key" -h sha256 -in "$file" -out "$file.tmp" > /dev/null && mv "$file.tmp" "$file"
+SIGNER
+chmod +x "$work/signer"
+command_for() {  # command_for MODE [other]: the signing command line
+  local prefix=${2:+$2-}
+  echo "'$work/signer' $1 '$work/${prefix}key.pem' '$work/${prefix}cert.pem' {file}"
+}
+dist command --sign-command "$(command_for sign)" --expect-certificate "$work/cert.pem"
+check "command: signs, checked against the certificate" signature_verifies "$work/command/Demo/Setup.exe" "$work/cert.pem"
+dist command-one --one-file --sign-command "$(command_for sign)" --expect-certificate "$fingerprint"
+check "command: signs one file, checked against the fingerprint" \
+  signature_verifies "$work/command-one/Demo/Setup.exe" "$work/cert.pem"
+refused "command: exits non-zero" "the signing service said no" command-fails --sign-command "$(command_for fail)"
+refused "command: changes a byte of the payload" "the signer changed the program at byte" command-changes \
+  --one-file --sign-command "$(command_for change)"
+refused "command: signs with another certificate" "signed with another certificate" command-other \
+  --sign-command "$(command_for sign other)" --expect-certificate "$work/cert.pem"
+refused "command: another fingerprint" "not the one expected" command-other-fingerprint \
+  --sign-command "$(command_for sign other)" --expect-certificate "$fingerprint"
+refused "command: no time stamp where one is expected" "carries no time stamp" command-no-timestamp \
+  --sign-command "$(command_for sign)" --expect-timestamp
+refused "command: one that does not name the file" "as {file}" command-unnamed --sign-command "true"
+start=$(date +%s)
+refused "command: hangs past the limit" "did not finish in time" command-hangs \
+  --sign-command "$(command_for hang)" --sign-timeout 2
+check "command: ended within the limit" test $(($(date +%s) - start)) -lt 15
+# Ended: gone, or a zombie left for whoever inherited it to reap.
+not_running() { ! ps -o stat= -p "$1" | grep -qv '^Z'; }
+check "command: with every process it started" not_running "$(cat "$work/hung.pid")"
+finish
