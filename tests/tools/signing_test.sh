@@ -65,6 +65,24 @@ case $mode in
   change) printf 'X' | dd of="$file" bs=1 seek=$(($(stat -c %s "$file") - 100)) conv=notrunc 2>/dev/null ;;
 esac
 osslsigncode sign -certs "$cert" -key "$key" -h sha256 -in "$file" -out "$file.tmp" > /dev/null && mv "$file.tmp" "$file"
+case $mode in
+  # Data after the signature, inside the table; the signature value's last
+  # byte, which leaves the digests as they were.
+  smuggle|break) python3 - "$file" "$mode" <<'PY' ;;
+import struct, sys
+d = bytearray(open(sys.argv[1], 'rb').read())
+optional = struct.unpack_from('<I', d, 0x3c)[0] + 24
+entry = optional + (112 if struct.unpack_from('<H', d, optional)[0] == 0x20b else 96) + 32
+table, size = struct.unpack_from('<II', d, entry)
+if sys.argv[2] == 'smuggle':
+    d += b'SMUGGLED'
+    struct.pack_into('<I', d, entry + 4, size + 8)
+    struct.pack_into('<I', d, table, struct.unpack_from('<I', d, table)[0] + 8)
+else:
+    d[table + 8 + 4 + struct.unpack_from('>H', d, table + 10)[0] - 1] ^= 0x55  # SEQUENCE, two length octets
+open(sys.argv[1], 'wb').write(d)
+PY
+esac
 SIGNER
 chmod +x "$work/signer"
 command_for() {  # command_for MODE [other]: the signing command line
@@ -79,6 +97,10 @@ check "command: signs one file, checked against the fingerprint" \
 refused "command: exits non-zero" "the signing service said no" command-fails --sign-command "$(command_for fail)"
 refused "command: changes a byte of the payload" "the signer changed the program at byte" command-changes \
   --one-file --sign-command "$(command_for change)"
+refused "command: a signature that does not verify" "signature does not verify" command-breaks \
+  --sign-command "$(command_for break)"
+refused "command: bytes after the signature" "holds more than the signature" command-smuggles \
+  --sign-command "$(command_for smuggle)"
 refused "command: signs with another certificate" "signed with another certificate" command-other \
   --sign-command "$(command_for sign other)" --expect-certificate "$work/cert.pem"
 refused "command: another fingerprint" "not the one expected" command-other-fingerprint \

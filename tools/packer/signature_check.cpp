@@ -208,7 +208,16 @@ std::string ReadPkcs7(std::ifstream& file, const SignedLayout& layout) {
       format::ReadLittleEndian<uint16_t>(bytes + 6) != kWinCertTypePkcsSignedData) {
     throw Failure("the certificate table is not one Authenticode signature");
   }
-  return table.substr(8, length - 8);
+  // Nothing may follow the signature but the zeros that align it: bytes
+  // there are covered by no digest, and have smuggled data into signed
+  // programs before.
+  std::string_view rest = std::string_view(table).substr(8);
+  DerElement signature;
+  if (!TakeElement(rest, signature) ||
+      rest.size() >= 8 || std::any_of(rest.begin(), rest.end(), [](char c) { return c != 0; })) {
+    throw Failure("the certificate table holds more than the signature");
+  }
+  return std::string(signature.whole);
 }
 
 std::string Base64Decoded(std::string_view text) {
