@@ -61,11 +61,18 @@ cat > "$work/signer" <<'SIGNER'
 mode=$1 key=$2 cert=$3 file=$4
 case $mode in
   fail) echo "the signing service said no" >&2; exit 3 ;;
-  hang) sleep 600 & echo $! > "$(dirname "$0")/hung.pid"; wait; exit 0 ;;
-  change) printf 'X' | dd of="$file" bs=1 seek=$(($(stat -c %s "$file") - 100)) conv=notrunc 2>/dev/null ;;
+  hang)
+    trap 'touch "$(dirname "$0")/asked-to-end"; exit 1' TERM
+    sleep 600 & echo $! > "$(dirname "$0")/hung.pid"; wait; exit 0 ;;
+  change|stale)
+    at=$(($(stat -c %s "$file") - 100))
+    dd if="$file" of="$file.byte" bs=1 skip="$at" count=1 2>/dev/null
+    printf 'X' | dd of="$file" bs=1 seek="$at" conv=notrunc 2>/dev/null ;;
 esac
 osslsigncode sign -certs "$cert" -key "$key" -h sha256 -in "$file" -out "$file.tmp" > /dev/null && mv "$file.tmp" "$file"
 case $mode in
+  # A signature made for other bytes: the changed byte put back.
+  stale) dd if="$file.byte" of="$file" bs=1 seek="$at" conv=notrunc 2>/dev/null ;;
   # Data after the signature, inside the table; the signature value's last
   # byte, which leaves the digests as they were.
   smuggle|break) python3 - "$file" "$mode" <<'PY' ;;
@@ -97,6 +104,8 @@ check "command: signs one file, checked against the fingerprint" \
 refused "command: exits non-zero" "the signing service said no" command-fails --sign-command "$(command_for fail)"
 refused "command: changes a byte of the payload" "the signer changed the program at byte" command-changes \
   --one-file --sign-command "$(command_for change)"
+refused "command: a signature made for other bytes" "made for other bytes" command-stale \
+  --one-file --sign-command "$(command_for stale)"
 refused "command: a signature that does not verify" "signature does not verify" command-breaks \
   --sign-command "$(command_for break)"
 refused "command: bytes after the signature" "holds more than the signature" command-smuggles \
@@ -112,6 +121,7 @@ start=$(date +%s)
 refused "command: hangs past the limit" "did not finish in time" command-hangs \
   --sign-command "$(command_for hang)" --sign-timeout 2
 check "command: ended within the limit" test $(($(date +%s) - start)) -lt 15
+check "command: asked to end first" test -e "$work/asked-to-end"
 # Ended: gone, or a zombie left for whoever inherited it to reap.
 not_running() { ! ps -o stat= -p "$1" | grep -qv '^Z'; }
 check "command: with every process it started" not_running "$(cat "$work/hung.pid")"
