@@ -25,6 +25,7 @@ packages=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine xvfb x11-utils imagemagick locales bc procps
   osslsigncode openssl libssl-dev zip unzip python3-yaml
+  softhsm2 opensc opensc-pkcs11 libengine-pkcs11-openssl
 )
 
 install_missing() {
@@ -54,8 +55,8 @@ build() {
 
 dist_usage() {
   cat <<'USAGE'
-usage: ./build.sh dist SOURCE_FOLDER [--out DIR] [--one-file] [--sign CERT KEY | --sign-pkcs12 FILE PASSWORD_FILE]
-                       [--timestamp URL] [--exclude PATTERN]... [--scramble PATTERN]... [--lowercase]
+usage: ./build.sh dist SOURCE_FOLDER [--out DIR] [--one-file] [--sign CERT KEY | --sign-pkcs12 FILE PASSWORD_FILE
+                       | --sign-pkcs11 MODULE CERT KEY_URI | --sign-command COMMAND] [--timestamp URL] [--exclude PATTERN]... [--scramble PATTERN]... [--lowercase]
                        [-DSETUP_...=VALUE]...
 
 Builds the packer and the stub (an unbranded Setup.exe) and runs
@@ -74,6 +75,13 @@ help dist'):
                                   certificate and its key (osslsigncode)
 --sign-pkcs12 FILE PASSWORD_FILE  the same with a PKCS#12 file whose
                                   password is the first line of PASSWORD_FILE
+--sign-pkcs11 MODULE CERT KEY_URI the same with a key in a PKCS#11 token
+                                  or HSM; the PIN from $PKCS11_PIN or
+                                  --pin-file FILE
+--sign-command COMMAND            any signer, run without a shell, {file}
+                                  standing for the program; with
+                                  --expect-certificate CERT|SHA256 and
+                                  --expect-timestamp
 --timestamp URL                   add a timestamp from this server; by
                                   default the signature has none, so the
                                   same build signs to the same bytes
@@ -166,14 +174,18 @@ Package: setup-tools
 Version: $version
 Architecture: amd64
 Maintainer: Setup developers <setup-tools@example.org>
-Depends: libc6 (>= 2.34), osslsigncode, openssl
+Depends: libc6 (>= 2.34), libssl3 (>= 3.0.0), osslsigncode, openssl
+Recommends: libengine-pkcs11-openssl
 Section: devel
 Priority: optional
 Description: makes signed Windows installers without a compiler
  The packer packs a folder into a data file and writes a vendor's branding
  (icon, header picture, version information) into a copy of the prebuilt
  Setup.exe, binds it to that data file or joins the two into one file,
- signs it with osslsigncode and zips it: packer dist FOLDER.
+ signs it with osslsigncode and zips it: packer dist FOLDER. It signs with
+ key files, with a key in a PKCS#11 token or HSM (through
+ libengine-pkcs11-openssl), or through any signing command, and checks the
+ signature before it ships.
 CONTROL
   (cd "$root" && find usr -type f -exec md5sum {} + | sort -k2 > DEBIAN/md5sums)
   find "$root" -exec touch -h -d "@$date" {} +
@@ -203,6 +215,8 @@ case "${1:-}" in
     ctest --preset windows --repeat until-pass:2 || status=1
     echo "== tests: shipping (branding, dist, signing)"
     tests/tools/dist_test.sh || status=1
+    echo "== tests: signing with tokens and commands"
+    tests/tools/signing_test.sh || status=1
     echo "== tests: the vendor's package"
     tests/tools/package_test.sh || status=1
     echo "== tests: reproducible builds"

@@ -9,9 +9,11 @@
 
 namespace {
 
-// One argument as CreateProcess's parser reads it back: quoted, with the
-// backslashes before a quote doubled.
+// One argument as the C runtime's parser reads it back: as it stands when
+// it holds no space, tab or quote (as cmd.exe wants its commands), else
+// quoted, with the backslashes before a quote doubled.
 std::wstring Quoted(const std::wstring& argument) {
+  if (!argument.empty() && argument.find_first_of(L" \t\"") == std::wstring::npos) return argument;
   std::wstring quoted = L"\"";
   size_t backslashes = 0;
   for (const wchar_t c : argument) {
