@@ -54,6 +54,38 @@ openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/ce
 openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/other-key.pem" -out "$work/other-cert.pem" -days 2 \
   -subj "/CN=Someone else" 2>/dev/null
 fingerprint=$(openssl x509 -in "$work/cert.pem" -noout -fingerprint -sha256 | cut -d= -f2)
+# A time-stamp authority of the test's own, offline.
+mkdir "$work/tsa"
+cat > "$work/tsa/tsa.cnf" <<'CONFIG'
+[ req ]
+distinguished_name = dn
+[ dn ]
+[ tsa_extensions ]
+basicConstraints = CA:false
+extendedKeyUsage = critical,timeStamping
+[ tsa ]
+default_tsa = tsa_config
+[ tsa_config ]
+serial = ./serial
+signer_digest = sha256
+default_policy = 1.2.3.4.1
+digests = sha1, sha256
+accuracy = secs:1
+ess_cert_id_alg = sha256
+signer_cert = ./cert.pem
+signer_key = ./key.pem
+certs = ./cert.pem
+CONFIG
+echo 01 > "$work/tsa/serial"
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/tsa/key.pem" -out "$work/tsa/cert.pem" -days 2 \
+  -subj "/CN=Setup test TSA" -config "$work/tsa/tsa.cnf" -extensions tsa_extensions 2>/dev/null
+coproc tsa { exec timeout 600 python3 "$repo/tests/tools/tsa.py" "$work/tsa"; }
+read -r tsa_port <&"${tsa[0]}"
+tsa_url=http://127.0.0.1:$tsa_port
+dist stamped --sign "$work/cert.pem" "$work/key.pem" --timestamp "$tsa_url"
+check "key files: time-stamped when asked" sh -c "osslsigncode verify -CAfile '$work/cert.pem' \
+  -TSA-CAfile '$work/tsa/cert.pem' -in '$work/stamped/Demo/Setup.exe' | grep -q 'Timestamp Server Signature verification: ok'"
+
 # The test's signer: osslsigncode in place, after doing what $1 says.
 cat > "$work/signer" <<'SIGNER'
 #!/bin/sh
@@ -69,7 +101,8 @@ case $mode in
     dd if="$file" of="$file.byte" bs=1 skip="$at" count=1 2>/dev/null
     printf 'X' | dd of="$file" bs=1 seek="$at" conv=notrunc 2>/dev/null ;;
 esac
-osslsigncode sign -certs "$cert" -key "$key" -h sha256 -in "$file" -out "$file.tmp" > /dev/null && mv "$file.tmp" "$file"
+osslsigncode sign -certs "$cert" -key "$key" -h sha256 ${TSA_URL:+-ts "$TSA_URL"} -in "$file" -out "$file.tmp" \
+  > /dev/null && mv "$file.tmp" "$file"
 case $mode in
   # A signature made for other bytes: the changed byte put back.
   stale) dd if="$file.byte" of="$file" bs=1 seek="$at" conv=notrunc 2>/dev/null ;;
@@ -116,6 +149,8 @@ refused "command: another fingerprint" "not the one expected" command-other-fing
   --sign-command "$(command_for sign other)" --expect-certificate "$fingerprint"
 refused "command: no time stamp where one is expected" "carries no time stamp" command-no-timestamp \
   --sign-command "$(command_for sign)" --expect-timestamp
+TSA_URL=$tsa_url dist command-stamped --sign-command "$(command_for sign)" --expect-timestamp
+check "command: time-stamped where one is expected" test -f "$work/command-stamped/Demo/Setup.exe"
 refused "command: one that does not name the file" "as {file}" command-unnamed --sign-command "true"
 start=$(date +%s)
 refused "command: hangs past the limit" "did not finish in time" command-hangs \
@@ -125,4 +160,5 @@ check "command: asked to end first" test -e "$work/asked-to-end"
 # Ended: gone, or a zombie left for whoever inherited it to reap.
 not_running() { ! ps -o stat= -p "$1" | grep -qv '^Z'; }
 check "command: with every process it started" not_running "$(cat "$work/hung.pid")"
+kill "$tsa_PID"
 finish
