@@ -11,20 +11,11 @@
 # 20 GB while it runs; the payloads are made once and kept there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-repo=$PWD
+source bench/common.sh
 runs=${1:-1}
-scratch=${SETUP_BENCH_DIR:-/var/tmp/setup-bench}
-packer=$repo/build/native/tools/packer/packer
-setup=$repo/build/windows/src/installer/Setup.exe
-driver=$repo/build/windows/bench/bench_driver.exe
-empty=$repo/build/windows/bench/empty_window.exe
 make_payloads=$repo/build/native/bench/make_payloads
-wine_run=$repo/tests/wine/wine-run
-mkdir -p "$scratch"
 results=$scratch/huge-results.txt
 : > "$results"
-now() { date +%s.%N; }
-record() { echo "$1 $2 $3" >> "$results"; }  # record CASE METRIC VALUE
 seconds_since() { echo "$(now) - $1" | bc; }
 
 # -- payloads, made once -------------------------------------------------------
@@ -63,7 +54,7 @@ PY
   rm "$dists/$c/$c.zip"
 done
 
-source "$repo/bench/wine_bench.sh"
+start_wine
 
 mkdir -p "$scratch/targets"
 rm -rf "${scratch:?}/targets/"*

@@ -15,26 +15,16 @@
 # the repository; the payloads are made once and kept there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-repo=$PWD
+source bench/common.sh
 runs=${1:-3}
-scratch=${SETUP_BENCH_DIR:-/var/tmp/setup-bench}
-packer=$repo/build/native/tools/packer/packer
-setup=$repo/build/windows/src/installer/Setup.exe
-driver=$repo/build/windows/bench/bench_driver.exe
 floor_exe=$repo/build/windows/bench/floor.exe
-empty=$repo/build/windows/bench/empty_window.exe
-wine_run=$repo/tests/wine/wine-run
 before=${SETUP_BENCH_BEFORE:-}
 command -v makensis >/dev/null || {
   echo "== installing nsis (the peer installer)"
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q nsis >/dev/null
 }
-mkdir -p "$scratch"
 results=$scratch/results.txt
 : > "$results"
-
-now() { date +%s.%N; }
-record() { echo "$1 $2 $3" >> "$results"; }  # record CASE METRIC VALUE
 
 # -- payloads and data files, made once ------------------------------------
 if [ ! -f "$scratch/payloads/.done" ]; then
@@ -114,7 +104,7 @@ for c in big mixed; do
   done
 done
 
-source "$repo/bench/wine_bench.sh"
+start_wine
 
 # Each target is deleted right after its run, untimed: installed trees left
 # on disk slow down later writes of every program. In the first round the

@@ -1,15 +1,28 @@
-# The benchmarks' common ground under Wine, sourced by run.sh and huge.sh
-# after they set repo, scratch, driver, empty and wine_run: one prefix,
-# display and wineserver for the whole run, and one measured installation.
+# The benchmarks' common ground, sourced by run.sh and huge.sh: the
+# programs they time, the scratch space, Wine with one prefix, display and
+# wineserver for the whole run (start_wine), and one measured installation.
+repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+scratch=${SETUP_BENCH_DIR:-/var/tmp/setup-bench}
+packer=$repo/build/native/tools/packer/packer
+setup=$repo/build/windows/src/installer/Setup.exe
+driver=$repo/build/windows/bench/bench_driver.exe
+empty=$repo/build/windows/bench/empty_window.exe
+wine_run=$repo/tests/wine/wine-run
+mkdir -p "$scratch"
 
-export SETUP_WINE_STATE=$scratch/wine SETUP_WINE_BUILD=$scratch
-unset DISPLAY
-"$wine_run" --start "$scratch"
-export DISPLAY=:$(cat "$SETUP_WINE_STATE/display")
-trap '"$wine_run" --stop "$scratch"' EXIT
-# Wine's desktop process quits a second after the last window: keep one.
-"$wine_run" "$empty" >/dev/null 2>&1 &
-sleep 1
+now() { date +%s.%N; }
+record() { echo "$1 $2 $3" >> "$results"; }  # record CASE METRIC VALUE; the caller sets results
+
+start_wine() {
+  export SETUP_WINE_STATE=$scratch/wine SETUP_WINE_BUILD=$scratch
+  unset DISPLAY
+  "$wine_run" --start "$scratch"
+  export DISPLAY=:$(cat "$SETUP_WINE_STATE/display")
+  trap '"$wine_run" --stop "$scratch"' EXIT
+  # Wine's desktop process quits a second after the last window: keep one.
+  "$wine_run" "$empty" >/dev/null 2>&1 &
+  sleep 1
+}
 
 winpath() { echo "Z:$1" | tr / '\\'; }
 linux_pid_of() {  # the newest Linux process running a program of this file name
