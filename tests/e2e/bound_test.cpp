@@ -164,3 +164,18 @@ TEST_F(BoundInstaller, AVolumeAtFaultIsNamedAndNothingWrongIsInstalled) {
   EXPECT_FALSE(target.Exists("app\\sub\\d.txt"));
   ExpectStoppedRun();
 }
+
+// A binding block changed after packing so that it no longer reads (more
+// volumes than it holds) makes an installer that installs nothing, never
+// one that takes any data file as an unbound one would.
+TEST_F(BoundInstaller, AnUnreadableBindingInstallsNothing) {
+  BindVolumes();
+  std::string program = TempFolder::ReadFile(Program());
+  const size_t block = program.find(std::string(binding::kMarker.begin(), binding::kMarker.end()));
+  ASSERT_NE(block, std::string::npos);
+  program[block + binding::kBlockSize] = static_cast<char>(binding::kMaxVolumes);
+  folder.Write("Setup.exe", program);
+  folder.Write("any.dat", ForeignData());
+  ExpectRefusal(kNotItsData);
+  EXPECT_FALSE(target.Exists("app"));
+}
