@@ -33,12 +33,16 @@ cases=(big huge)
 gib() { du -sb "$scratch/payloads/$1" | awk '{print $1 / 2^30}'; }
 
 # -- the installers, through packer dist as a vendor makes them -----------------
+# The payload with the options item a vendor ships (hard links: no copy).
 dists=$scratch/huge-dist
 rm -rf "$dists"
 for c in "${cases[@]}"; do
+  mkdir -p "$dists/source/$c"
+  cp -al "$scratch/payloads/$c/." "$dists/source/$c/"
+  printf 'name=%s\r\n' "$c" > "$dists/source/$c/options.setup.txt"
   sync
   t0=$(now)
-  "$packer" dist "$scratch/payloads/$c" --out "$dists/$c" --stub "$setup" > "$scratch/dist.out"
+  "$packer" dist "$dists/source/$c" --out "$dists/$c" --stub "$setup" > "$scratch/dist.out"
   record "$c" packer_dist "$(seconds_since "$t0")"
   record "$c" volumes "$(ls "$dists/$c/$c/"*.dat | wc -l)"
   # The zip holds every file, past 4 GiB through its Zip64 records.
@@ -65,6 +69,7 @@ run_ours() {
   record "$c" ours "$ours"
   record "$c" idle_kib "$idle"
   record "$c" peak_kib "$peak"
+  rm -f "$target/options.setup.txt"
   if [ "$r" = 1 ]; then
     if diff -rq "$scratch/payloads/$c" "$target" >/dev/null; then record "$c" identical 1; else record "$c" identical 0; fi
   fi

@@ -48,11 +48,20 @@ unset PKCS11SPY PKCS11SPY_OUTPUT
 refused "token: a PIN in the key's URI" "the key's URI holds its PIN" pin-in-uri \
   --sign-pkcs11 "$token_module" "$token_cert" "$token_key;pin-value=$token_pin"
 
-# -- signing commands ------------------------------------------------------------
+# -- key files ---------------------------------------------------------------------
 openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/cert.pem" -days 2 \
   -subj "/CN=Setup test vendor" 2>/dev/null
 openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/other-key.pem" -out "$work/other-cert.pem" -days 2 \
   -subj "/CN=Someone else" 2>/dev/null
+printf 'secret\n' > "$work/password.txt"
+openssl pkcs12 -export -inkey "$work/key.pem" -in "$work/cert.pem" -passout "file:$work/password.txt" \
+  -out "$work/vendor.p12"
+dist pkcs12 --sign-pkcs12 "$work/vendor.p12" "$work/password.txt"
+check "PKCS#12: signs, checked against its certificate" signature_verifies "$work/pkcs12/Demo/Setup.exe" "$work/cert.pem"
+refused "PKCS#12: a wrong password" "openssl, reading the certificate" pkcs12-wrong \
+  --sign-pkcs12 "$work/vendor.p12" "$work/pin.txt"
+
+# -- signing commands ------------------------------------------------------------
 fingerprint=$(openssl x509 -in "$work/cert.pem" -noout -fingerprint -sha256 | cut -d= -f2)
 # A time-stamp authority of the test's own, offline.
 mkdir "$work/tsa"
@@ -93,6 +102,7 @@ cat > "$work/signer" <<'SIGNER'
 mode=$1 key=$2 cert=$3 file=$4
 case $mode in
   fail) echo "the signing service said no" >&2; exit 3 ;;
+  chatty) yes 'a line of a signer that talks without end' | head -c 10000000; echo "the last word" >&2; exit 1 ;;
   hang)
     trap 'touch "$(dirname "$0")/asked-to-end"; exit 1' TERM
     sleep 600 & echo $! > "$(dirname "$0")/hung.pid"; wait; exit 0 ;;
@@ -135,6 +145,8 @@ dist command-one --one-file --sign-command "$(command_for sign)" --expect-certif
 check "command: signs one file, checked against the fingerprint" \
   signature_verifies "$work/command-one/Demo/Setup.exe" "$work/cert.pem"
 refused "command: exits non-zero" "the signing service said no" command-fails --sign-command "$(command_for fail)"
+refused "command: says too much" "the last word" command-chatty --sign-command "$(command_for chatty)"
+check "command: only the end of what it said is kept" test "$(stat -c %s "$work/dist.err")" -lt 200000
 refused "command: changes a byte of the payload" "the signer changed the program at byte" command-changes \
   --one-file --sign-command "$(command_for change)"
 refused "command: a signature made for other bytes" "made for other bytes" command-stale \

@@ -1,5 +1,10 @@
 #include "run_program.h"
 
+void Keep(std::string& output, const char* bytes, size_t count) {
+  output.append(bytes, count);
+  if (output.size() > 2 * kOutputKept) output.erase(0, output.size() - kOutputKept);
+}
+
 std::string Outcome(const ProgramRun& run, const std::string& name) {
   std::string text;
   if (!run.started) {

@@ -13,9 +13,13 @@ struct ProgramRun {
   bool started = false;
   bool timedOut = false;
   int exitCode = -1;   // -1 too when it was ended by a signal
-  std::string output;  // its standard output and error, interleaved as written
+  std::string output;  // its standard output and error, interleaved as written: the last kOutputKept bytes
   std::string failure;  // why it could not start
 };
+
+// A program that talks without end keeps only this much of what it said.
+constexpr size_t kOutputKept = 64 << 10;
+void Keep(std::string& output, const char* bytes, size_t count);
 
 ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::seconds timeout);
 

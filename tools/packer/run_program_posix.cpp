@@ -81,7 +81,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::se
     const ssize_t got = read(pipe[0], buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
-    run.output.append(buffer, static_cast<size_t>(got));
+    Keep(run.output, buffer, static_cast<size_t>(got));
   }
   close(pipe[0]);
   // The program itself may still run with its output closed: it gets the

@@ -115,7 +115,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::se
     const bool open = PeekNamedPipe(reading.handle, nullptr, 0, nullptr, &available, nullptr);
     DWORD got = 0;
     if (available > 0 && ReadFile(reading.handle, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr)) {
-      run.output.append(buffer, got);
+      Keep(run.output, buffer, got);
       continue;
     }
     if (exited && (!open || available == 0)) break;

@@ -18,19 +18,33 @@ constexpr size_t kChunk = 1 << 20;
 // 1980-01-01 00:00, the earliest a zip file can say.
 constexpr uint16_t kDosDate = (0 << 9) | (1 << 5) | 1;
 constexpr uint16_t kUtf8Names = 1 << 11;
+// Where a local header holds the entry's CRC-32.
+constexpr uint64_t kLocalHeaderCrc = 14;
 
+// Eight bytes a step, through eight tables ("slicing by 8"): a zip of an
+// installer's data files is gigabytes, and the byte-wise loop ran at a
+// third of this speed.
 uint32_t Crc32(uint32_t crc, const char* bytes, size_t count) {
-  static const std::array<uint32_t, 256> table = [] {
-    std::array<uint32_t, 256> t{};
+  static const std::array<std::array<uint32_t, 256>, 8> tables = [] {
+    std::array<std::array<uint32_t, 256>, 8> t{};
     for (uint32_t i = 0; i < 256; ++i) {
       uint32_t c = i;
       for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[i] = c;
+      t[0][i] = c;
+    }
+    for (size_t n = 1; n < 8; ++n) {
+      for (uint32_t i = 0; i < 256; ++i) t[n][i] = t[0][t[n - 1][i] & 0xFF] ^ (t[n - 1][i] >> 8);
     }
     return t;
   }();
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes);
   crc = ~crc;
-  for (size_t i = 0; i < count; ++i) crc = table[(crc ^ static_cast<unsigned char>(bytes[i])) & 0xFF] ^ (crc >> 8);
+  for (; count >= 8; b += 8, count -= 8) {
+    const uint32_t low = crc ^ (b[0] | b[1] << 8 | b[2] << 16 | static_cast<uint32_t>(b[3]) << 24);
+    crc = tables[7][low & 0xFF] ^ tables[6][low >> 8 & 0xFF] ^ tables[5][low >> 16 & 0xFF] ^ tables[4][low >> 24] ^
+          tables[3][b[4]] ^ tables[2][b[5]] ^ tables[1][b[6]] ^ tables[0][b[7]];
+  }
+  for (; count > 0; ++b, --count) crc = tables[0][(crc ^ *b) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
 
@@ -48,6 +62,14 @@ class Out {
     written_ += count;
   }
   uint64_t Written() const { return written_; }
+  // Rewrites a field already written, at `at` from the start.
+  void Patch(uint64_t at, uint32_t value) {
+    unsigned char little[4];
+    format::WriteLittleEndian(value, little);
+    file_.seekp(static_cast<std::streamoff>(at));
+    file_.write(reinterpret_cast<const char*>(little), sizeof little);
+    file_.seekp(static_cast<std::streamoff>(written_));
+  }
 
  private:
   std::ofstream& file_;
@@ -100,14 +122,7 @@ void ZipFolder(const fs::path& folder, const fs::path& zip) {
   std::string chunk(kChunk, '\0');
   for (Entry& entry : entries) {
     if (!entry.path.empty()) {
-      // The checksum first: a stored entry's header comes before its bytes.
-      std::ifstream in(entry.path, std::ios::binary);
-      uint64_t size = 0;
-      while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-        entry.crc = Crc32(entry.crc, chunk.data(), static_cast<size_t>(in.gcount()));
-        size += static_cast<uint64_t>(in.gcount());
-      }
-      if (!in.eof()) throw Failure("cannot read " + Printable(entry.path));
+      const uint64_t size = fs::file_size(entry.path);
       if (size >= kZip64Mark) throw Failure("a file of 4 GiB or more to zip: " + Printable(entry.path));
       entry.size = static_cast<uint32_t>(size);
     }
@@ -116,10 +131,18 @@ void ZipFolder(const fs::path& folder, const fs::path& zip) {
     CommonHeader(out, entry, 0);
     out.Bytes(entry.name.data(), entry.name.size());
     if (entry.path.empty()) continue;
+    // One pass over the file: its checksum goes into the header, written
+    // before its bytes, once they are copied.
     std::ifstream in(entry.path, std::ios::binary);
+    uint64_t copied = 0;
     while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0) {
-      out.Bytes(chunk.data(), static_cast<size_t>(in.gcount()));
+      const auto got = static_cast<size_t>(in.gcount());
+      entry.crc = Crc32(entry.crc, chunk.data(), got);
+      out.Bytes(chunk.data(), got);
+      copied += got;
     }
+    if (!in.eof() || copied != entry.size) throw Failure("cannot read " + Printable(entry.path));
+    out.Patch(entry.offset + kLocalHeaderCrc, entry.crc);
   }
   const uint64_t directory = out.Written();
   for (const Entry& entry : entries) {
