@@ -107,8 +107,11 @@ for c in "${cases[@]}"; do
     "$(values "$c" ours | awk -v s="$size" '{print $1 / s}' | range)" \
     "$(paste <(values "$c" peak_kib) <(values "$c" idle_kib) | awk '{print ($1 - $2) / 1024}' | sort -g | tail -n 1)"
 done
-echo "cost per GiB, huge against big, paired by round: $(paste <(values huge ours) <(values big ours) |
-  awk -v h="$(gib huge)" -v b="$(gib big)" '{print ($1 / h) / ($2 / b)}' | range)"
+# The disk's own share: cp -r's cost per GiB grows the same way when its
+# writes outrun what the page cache holds back.
+per_gib_growth() { paste <(values huge "$1") <(values big "$1") |
+  awk -v h="$(gib huge)" -v b="$(gib big)" '{print ($1 / h) / ($2 / b)}' | range; }
+echo "cost per GiB, huge against big, paired by round: ours $(per_gib_growth ours), cp -r $(per_gib_growth cp)"
 echo "peer (NSIS): no installer of huge; NSIS cannot make one with more than 2 GiB of data"
 for c in "${cases[@]}"; do
   echo "packer dist of $c: $(median "$c" packer_dist) s ($(echo "$(gib "$c") / $(median "$c" packer_dist)" | bc -l |
