@@ -175,6 +175,54 @@ run_cp() {  # cp -r of the same payload into the same kind of target
   rm -rf "$target"
 }
 
+# -- reinstalls: a payload installed over its own installed tree ------------
+# The tree is written by cp -r and flushed before the timing starts, as
+# when an update comes days after the install: all of it, or every other
+# file (half). On this machine's file system, and on one without ext4's
+# replace rules, where renaming or truncating over a file forces its
+# successor's data out and frees the old blocks at once (auto_da_alloc,
+# discard): an ext4 image mounted here without them, else tmpfs.
+other=$scratch/other-fs
+other_kind=
+if ! mountpoint -q "$other"; then
+  mkdir -p "$other"
+  rm -f "$scratch/other-fs.img"
+  truncate -s 3G "$scratch/other-fs.img"
+  if mkfs.ext4 -q -F -E nodiscard "$scratch/other-fs.img" &&
+    mount -o loop,noauto_da_alloc,nodiscard "$scratch/other-fs.img" "$other" 2>/dev/null; then
+    other_kind="an ext4 image mounted loop,noauto_da_alloc,nodiscard"
+  elif mount -t tmpfs -o size=3g tmpfs "$other" 2>/dev/null; then
+    other_kind=tmpfs
+  fi
+fi
+trap '"$wine_run" --stop "$scratch"; ! mountpoint -q "$other" || umount "$other"' EXIT
+reinstall_file_systems=(disk); [ -z "$other_kind" ] || reinstall_file_systems+=(other)
+reinstall_cases=(big-full mixed-full small-full mixed-half small-half)
+# reinstall PROGRAM FS: ours or the peer over its own tree of case $c
+# (PAYLOAD-full or PAYLOAD-half) on the file system FS (disk or other).
+reinstall() {
+  local program=$1 fs=$2 payload=$scratch/payloads/${c%-*} target seconds
+  target=$([ "$fs" = other ] && echo "$other" || echo "$scratch/targets")/re-$program
+  rm -rf "$target"
+  cp -r "$payload" "$target"
+  [ "${c#*-}" = full ] || find "$target" -type f | sort | awk 'NR % 2' | xargs -d '\n' rm -f
+  if [ "$program" = ours ]; then
+    prepare "$scratch/dist-${c%-*}/Setup.exe" "$scratch/dist-${c%-*}/${c%-*}.dat"
+    measure_install "$scratch/dist-${c%-*}/Setup.exe" "$target"
+    seconds=$(echo "$startup / 1000 + $ours" | bc -l)
+  else
+    prepare "$scratch/peer-${c%-*}.exe"
+    "$wine_run" "$driver" run "$scratch/peer-${c%-*}.exe" /S /NCRC "/D=$(winpath "$target")" > "$scratch/driver.out" 2>&1
+    seconds=$(driver_value run_s)
+  fi
+  record "$c@$fs" "$program" "$seconds"
+  if [ "$r" = 1 ]; then
+    if diff -rq "$payload" "$target" >/dev/null; then record "$c@$fs" "identical_$program" 1
+    else record "$c@$fs" "identical_$program" 0; fi
+  fi
+  rm -rf "$target"
+}
+
 for r in $(seq "$runs"); do
   # Whoever runs first in a round meets a different machine: the order
   # turns round every round.
@@ -186,6 +234,12 @@ for r in $(seq "$runs"); do
   # Wine's start-up floor: an empty program started the same way.
   "$wine_run" "$driver" floor "$empty" > "$scratch/driver.out" 2>&1
   record floor startup_ms "$(driver_value startup_ms)"
+  reinstallers=(ours peer); [ $((r % 2)) = 1 ] || reinstallers=(peer ours)
+  for c in "${reinstall_cases[@]}"; do
+    for fs in "${reinstall_file_systems[@]}"; do
+      for program in "${reinstallers[@]}"; do reinstall "$program" "$fs"; done
+    done
+  done
 done
 rm -rf "$scratch/targets"
 
@@ -237,6 +291,26 @@ if [ -n "$before" ]; then
       "$(values "$c" startup_ms | range | cut -d' ' -f1)/$(values "$c" startup_ms_before | range | cut -d' ' -f1)"
   done
 fi
+echo
+echo "Reinstall over the installed tree (flushed first), start to exit, median [min-max] of $runs rounds;"
+echo "ratios paired by round. disk: $(findmnt -no FSTYPE,OPTIONS -T "$scratch" | cut -c1-60)"
+[ -z "$other_kind" ] && echo "other: none (mounting needs root)" || echo "other: $other_kind"
+row payload ours_disk_s peer_disk_s ours/peer_disk "ours/ours_fresh_disk"
+for c in "${reinstall_cases[@]}"; do
+  fresh=$(values "${c%-*}" ours_total | range | cut -d' ' -f1)
+  row "$c" "$(values "$c@disk" ours | range)" "$(values "$c@disk" peer | range)" \
+    "$(paired "$c@disk" ours peer)" "$(echo "$(values "$c@disk" ours | range | cut -d' ' -f1) / $fresh" | bc -l | xargs printf '%.2f')"
+done
+if [ -n "$other_kind" ]; then
+  echo
+  row payload ours_other_s peer_other_s ours/peer_other "ours disk/other"
+  for c in "${reinstall_cases[@]}"; do
+    row "$c" "$(values "$c@other" ours | range)" "$(values "$c@other" peer | range)" "$(paired "$c@other" ours peer)" \
+      "$(paste <(values "$c@disk" ours) <(values "$c@other" ours) | awk '$2 > 0 {print $1 / $2}' | range)"
+  done
+fi
+echo "reinstalled trees identical to the payloads: $(grep -c '@[a-z]* identical_[a-z]* 1$' "$results") of" \
+  "$((2 * ${#reinstall_cases[@]} * ${#reinstall_file_systems[@]}))"
 echo
 row payload floor_s ours/floor
 for c in $floor_cases; do
