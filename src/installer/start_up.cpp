@@ -1,6 +1,5 @@
 #include "installer/start_up.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "installer/payload.h"
@@ -23,11 +22,11 @@ namespace {
 // `missing` counts from 0; a payload of several volumes says which one.
 std::wstring MissingDataFileText(const Binding& binding, size_t missing) {
   if (binding.kind == BindingKind::None) return L"Не обнаружен файл с данными.";
-  std::wstring which;
+  std::string which;
   if (binding.VolumeCount() > 1) {
-    which = L" (" + std::to_wstring(missing + 1) + L" из " + std::to_wstring(binding.VolumeCount()) + L")";
+    which = " (" + std::to_string(missing + 1) + " из " + std::to_string(binding.VolumeCount()) + ")";
   }
-  return L"Не обнаружен файл с данными этой установки" + which + L". Получите новую копию установки.";
+  return Utf8ToWide("Не обнаружен файл с данными этой установки" + which + ". Получите новую копию установки.");
 }
 
 }  // namespace
@@ -35,8 +34,9 @@ std::wstring MissingDataFileText(const Binding& binding, size_t missing) {
 StartUpResult StartUp(InstallerState& state, MainWindowView& view, const TemplateFolders& folders) {
   // Other data files beside the ones found are ignored.
   std::vector<std::string> volumes = FindPayload(state.binding, folders.program, ProgramPath());
-  if (const auto missing = std::find(volumes.begin(), volumes.end(), ""); missing != volumes.end()) {
-    ShowNotice(MissingDataFileText(state.binding, static_cast<size_t>(missing - volumes.begin())));
+  for (size_t volume = 0; volume < volumes.size(); ++volume) {
+    if (!volumes[volume].empty()) continue;
+    ShowNotice(MissingDataFileText(state.binding, volume));
     return StartUpResult::NoDataFile;
   }
   state.archivePath = volumes.front();
