@@ -11,8 +11,9 @@ constexpr unsigned kWaitSliceMs = 10;
 
 }  // namespace
 
-std::unique_ptr<ReplacingFileWriter> WriteEntryFile(const std::string& destination, std::string_view content) {
-  auto file = std::make_unique<ReplacingFileWriter>(destination);
+std::unique_ptr<ReplacingFileWriter> WriteEntryFile(const std::string& destination, Destination known,
+                                                    std::string_view content) {
+  auto file = std::make_unique<ReplacingFileWriter>(destination, known);
   file->Write(content.data(), content.size());
   file->Close();
   return file;
@@ -43,7 +44,7 @@ void EntryWriters::Work() {
     try {
       job->check.Add(job->content);
       job->check.Finish();
-      job->file = write_(job->destination, job->content);
+      job->file = write_(job->destination, job->known, job->content);
     } catch (...) {
       job->failure = std::current_exception();
     }
@@ -90,7 +91,7 @@ void EntryWriters::Wait(Lock& lock, const std::function<void()>& whileWaiting) {
   CommitFinished(lock, whileWaiting);
 }
 
-void EntryWriters::Add(std::string destination, std::string content, EntryCheck check,
+void EntryWriters::Add(std::string destination, Destination known, std::string content, EntryCheck check,
                        const std::function<void()>& whileWaiting) {
   Lock lock(mutex_);
   CommitFinished(lock, whileWaiting);
@@ -99,7 +100,7 @@ void EntryWriters::Add(std::string destination, std::string content, EntryCheck 
   }
   pendingBytes_ += content.size();
   queue_.push_back(std::make_shared<Job>(
-      Job{std::move(destination), std::move(content), std::move(check), nullptr, nullptr, false}));
+      Job{std::move(destination), known, std::move(content), std::move(check), nullptr, nullptr, false}));
   workReady_.NotifyOne();
 }
 

@@ -25,7 +25,8 @@
 
 // Writes one entry's file and closes it, uncommitted: what a worker does
 // with an entry once its content is checked.
-std::unique_ptr<ReplacingFileWriter> WriteEntryFile(const std::string& destination, std::string_view content);
+std::unique_ptr<ReplacingFileWriter> WriteEntryFile(const std::string& destination, Destination known,
+                                                    std::string_view content);
 using WriteFileStep = std::function<decltype(WriteEntryFile)>;
 
 class EntryWriters {
@@ -38,11 +39,12 @@ class EntryWriters {
   EntryWriters(const EntryWriters&) = delete;
   EntryWriters& operator=(const EntryWriters&) = delete;
 
-  // Queues the next entry: its whole content, unchecked, its check and its
-  // destination. A content that fails its check is never written. While
+  // Queues the next entry: its destination and what is known of it, its
+  // whole content, unchecked, and its check. A content that fails its check is never written. While
   // too much waits to be written, calls `whileWaiting` and commits what is
   // ready. Throws the failure of an earlier entry.
-  void Add(std::string destination, std::string content, EntryCheck check, const std::function<void()>& whileWaiting);
+  void Add(std::string destination, Destination known, std::string content, EntryCheck check,
+           const std::function<void()>& whileWaiting);
   // The next entry is written here by `write`, once everything queued
   // before it is committed; it then counts as committed.
   void WriteHere(const std::function<void()>& write, const std::function<void()>& whileWaiting);
@@ -53,6 +55,7 @@ class EntryWriters {
  private:
   struct Job {
     std::string destination;
+    Destination known;
     std::string content;
     EntryCheck check;
     std::unique_ptr<ReplacingFileWriter> file;  // written and closed when done

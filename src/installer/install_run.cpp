@@ -1,5 +1,8 @@
 #include "installer/install_run.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "installer/background_check.h"
 #include "installer/entry_writers.h"
 #include "installer/payload.h"
@@ -51,8 +54,9 @@ constexpr int kPiecesPerMessageLook = 4;
 
 // A large entry is checked on another thread while it is written here,
 // and committed only once the check has passed.
-void CopyEntry(int position, const std::string& destination, BackgroundCheck& check, MainWindowView& view) {
-  ReplacingFileWriter file(destination);
+void CopyEntry(int position, const std::string& destination, Destination known, BackgroundCheck& check,
+               MainWindowView& view) {
+  ReplacingFileWriter file(destination, known);
   check.Begin(EntryCheck(position));
   EntryReader reader(position);
   for (int piece = 0;; ++piece) {
@@ -88,19 +92,27 @@ void CopyVolume(const std::string& target, int done, MainWindowView& view) {
   BackgroundCheck largeEntryCheck;
   const auto pump = [&] { view.ProcessMessages(); };
   std::string folderMade;
+  std::vector<std::string> present;  // the files in it as its run of entries began, sorted
   for (int i = 0; i < ArchiveState.count; ++i) {
     try {
       const std::string destination = target + EntryAt(i).name;
       // Entries of one folder mostly follow each other: its existence is
-      // checked once per run of them, not once per file.
+      // checked once per run of them, not once per file. So are the files
+      // it holds: each of those is replaced without first trying to create
+      // it new, which an update pays for every file otherwise.
       if (std::string entryFolder = DirectoryPart(destination); entryFolder != folderMade) {
         CreateFolderPath(entryFolder);
+        present.clear();
+        ListFiles(entryFolder, "*", present);
+        std::sort(present.begin(), present.end());
         folderMade = std::move(entryFolder);
       }
+      const Destination known =
+          std::binary_search(present.begin(), present.end(), destination) ? Destination::Exists : Destination::Unknown;
       if (static_cast<size_t>(EntryAt(i).size) <= kCopyChunkSize) {
-        writers.Add(destination, ContentOf(i), EntryCheck(i), pump);
+        writers.Add(destination, known, ContentOf(i), EntryCheck(i), pump);
       } else {
-        writers.WriteHere([&] { CopyEntry(i, destination, largeEntryCheck, view); }, pump);
+        writers.WriteHere([&] { CopyEntry(i, destination, known, largeEntryCheck, view); }, pump);
       }
       view.ProcessMessages();
     } catch (...) {

@@ -10,10 +10,20 @@
 #include <memory>
 #include <string>
 
+// What the caller knows of the destination before it is written.
+enum class Destination {
+  Unknown,
+  // A file stands there (the caller listed its folder): it is replaced
+  // through a temporary file at once, without first trying to create the
+  // destination new. Under Wine each attempt is one more lookup of the
+  // whole path in its server, which every thread waits on.
+  Exists,
+};
+
 class ReplacingFileWriter {
  public:
   // Fails with "Cannot create file %s" (the destination's path).
-  explicit ReplacingFileWriter(const std::string& destination);
+  explicit ReplacingFileWriter(const std::string& destination, Destination known = Destination::Unknown);
   // Removes what it wrote (the temporary file, or the new file) unless the
   // write was committed.
   ~ReplacingFileWriter();

@@ -13,7 +13,7 @@ struct ReplacingFileWriter::Handle {
   int fd;
 };
 
-ReplacingFileWriter::ReplacingFileWriter(const std::string& destination) : destination_(destination) {
+ReplacingFileWriter::ReplacingFileWriter(const std::string& destination, Destination) : destination_(destination) {
   std::string pattern = HostPath(DirectoryPart(destination)) + "stpXXXXXX";
   const int fd = mkstemp(pattern.data());
   if (fd < 0) throw CannotCreateFile(destination);

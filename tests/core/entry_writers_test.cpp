@@ -37,13 +37,13 @@ class EntryWritersTest : public testing::Test {
 
   // The workers' step, failing for the entry `failing` as `fault` says.
   WriteFileStep FailingAt(int failing, Fault fault) {
-    return [this, failing, fault](const std::string& destination, std::string_view content) {
-      if (destination != target.Path() + Name(failing)) return WriteEntryFile(destination, content);
+    return [this, failing, fault](const std::string& destination, Destination known, std::string_view content) {
+      if (destination != target.Path() + Name(failing)) return WriteEntryFile(destination, known, content);
       if (fault == Fault::CannotCreate) throw CannotCreateFile(destination);
       if (fault == Fault::CannotCommit) {
         // Written beside the file it replaces; a folder then takes that
         // file's place, so that the worker succeeds and the commit fails.
-        auto file = WriteEntryFile(destination, content);
+        auto file = WriteEntryFile(destination, known, content);
         std::filesystem::remove(TempFolder::Host(destination));
         target.Write(Name(failing) + "\\inside.txt", "a folder stands there");
         return file;
@@ -55,7 +55,7 @@ class EntryWritersTest : public testing::Test {
   }
 
   void Add(EntryWriters& writers, int i) {
-    writers.Add(target.Path() + Name(i), Content(i), EntryCheck(i), [] {});
+    writers.Add(target.Path() + Name(i), Destination::Unknown, Content(i), EntryCheck(i), [] {});
   }
 
   // The state a run stopped at entry `failing` leaves; f40.txt stood there
@@ -144,9 +144,9 @@ TEST_F(EntryWritersTest, EndingWithJobsQueuedLeavesOnlyWhatWasCommitted) {
   {
     EntryWriters writers(
         2, [&](int count) { committed.push_back(count); },
-        [](const std::string& destination, std::string_view content) {
+        [](const std::string& destination, Destination known, std::string_view content) {
           std::this_thread::sleep_for(std::chrono::milliseconds(2));
-          return WriteEntryFile(destination, content);
+          return WriteEntryFile(destination, known, content);
         });
     for (int i = 0; i < kEntries; ++i) Add(writers, i);
   }

@@ -135,3 +135,24 @@ TEST_F(FileWriterTest, AFailedCloseIsAFailedWrite) {
     ExpectNoTemporaryFile();
   }
 }
+
+// A destination its caller knows to exist (from a listing of its folder)
+// goes straight to a temporary file; one that has gone since is written
+// all the same, and either way the old content stays until the commit.
+TEST_F(FileWriterTest, ADestinationKnownToExistIsReplacedThroughATemporaryFile) {
+  for (const bool goneSince : {false, true}) {
+    SCOPED_TRACE(goneSince ? "gone since the listing" : "there");
+    folder.Write("a.txt", "old");
+    if (goneSince) DeleteFileW(LongPath(destination).c_str());
+    ReplacingFileWriter file(destination, Destination::Exists);
+    file.Write("new", 3);
+    file.Close();
+    EXPECT_EQ(FileExistsAt(destination), !goneSince);  // nothing written under its name yet
+    if (!goneSince) {
+      EXPECT_EQ(TempFolder::ReadFile(destination), "old");
+    }
+    file.Commit();
+    EXPECT_EQ(TempFolder::ReadFile(destination), "new");
+    ExpectNoTemporaryFile();
+  }
+}
