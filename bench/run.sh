@@ -206,9 +206,10 @@ reinstall() {
   rm -rf "$target"
   cp -r "$payload" "$target"
   [ "${c#*-}" = full ] || find "$target" -type f | sort | awk 'NR % 2' | xargs -d '\n' rm -f
-  if [ "$program" = ours ]; then
-    prepare "$scratch/dist-${c%-*}/Setup.exe" "$scratch/dist-${c%-*}/${c%-*}.dat"
-    measure_install "$scratch/dist-${c%-*}/Setup.exe" "$target"
+  if [ "$program" != peer ]; then
+    local dist=$scratch/dist-${c%-*}${program#ours}
+    prepare "$dist/Setup.exe" "$dist/${c%-*}.dat"
+    measure_install "$dist/Setup.exe" "$target"
     seconds=$(echo "$startup / 1000 + $ours" | bc -l)
   else
     prepare "$scratch/peer-${c%-*}.exe"
@@ -234,7 +235,7 @@ for r in $(seq "$runs"); do
   # Wine's start-up floor: an empty program started the same way.
   "$wine_run" "$driver" floor "$empty" > "$scratch/driver.out" 2>&1
   record floor startup_ms "$(driver_value startup_ms)"
-  reinstallers=(ours peer); [ $((r % 2)) = 1 ] || reinstallers=(peer ours)
+  reinstallers=(ours ${before:+ours-before} peer); [ $((r % 2)) = 1 ] || reinstallers=(peer ${before:+ours-before} ours)
   for c in "${reinstall_cases[@]}"; do
     for fs in "${reinstall_file_systems[@]}"; do
       for program in "${reinstallers[@]}"; do reinstall "$program" "$fs"; done
@@ -309,8 +310,15 @@ if [ -n "$other_kind" ]; then
       "$(paste <(values "$c@disk" ours) <(values "$c@other" ours) | awk '$2 > 0 {print $1 / $2}' | range)"
   done
 fi
-echo "reinstalled trees identical to the payloads: $(grep -c '@[a-z]* identical_[a-z]* 1$' "$results") of" \
-  "$((2 * ${#reinstall_cases[@]} * ${#reinstall_file_systems[@]}))"
+if [ -n "$before" ]; then
+  echo
+  row payload "ours/before disk" "ours/before other"
+  for c in "${reinstall_cases[@]}"; do
+    row "$c" "$(paired "$c@disk" ours ours-before)" "$(paired "$c@other" ours ours-before)"
+  done
+fi
+echo "reinstalled trees identical to the payloads: $(grep -c '@[a-z]* identical_[a-z-]* 1$' "$results") of" \
+  "$(((${before:+1} + 2) * ${#reinstall_cases[@]} * ${#reinstall_file_systems[@]}))"
 echo
 row payload floor_s ours/floor
 for c in $floor_cases; do
