@@ -156,44 +156,42 @@ SignedLayout ReadSignedLayout(std::ifstream& file, uint64_t fileSize) {
 
 // Compares the two files where the signer may not write, and computes
 // Authenticode's digest of the signed one: every byte up to the
-// certificate table but the checksum and the table's entry.
+// certificate table but the checksum and the table's entry. Both skip the
+// same two fields, so the file is read once, span by span between them.
 Sha256Digest CompareAndDigest(std::ifstream& original, uint64_t originalSize, std::ifstream& signed_,
                               const SignedLayout& layout) {
+  struct Field {
+    uint64_t at, size;
+  };
+  std::array<Field, 2> skipped = {{{layout.checksum, 4}, {layout.certificateEntry, 8}}};
+  std::sort(skipped.begin(), skipped.end(), [](const Field& a, const Field& b) { return a.at < b.at; });
   Sha256 digest;
   std::string before(1 << 20, '\0'), after(1 << 20, '\0');
-  original.seekg(0);
-  signed_.seekg(0);
-  const auto excluded = [&](uint64_t at) {
-    return (at >= layout.checksum && at < layout.checksum + 4) ||
-           (at >= layout.certificateEntry && at < layout.certificateEntry + 8);
-  };
-  for (uint64_t at = 0; at < layout.table;) {
-    const auto count = static_cast<size_t>(std::min<uint64_t>(after.size(), layout.table - at));
-    signed_.read(after.data(), static_cast<std::streamsize>(count));
-    const size_t fromOriginal = static_cast<size_t>(std::min<uint64_t>(count, originalSize - std::min(at, originalSize)));
-    original.read(before.data(), static_cast<std::streamsize>(fromOriginal));
-    if (static_cast<size_t>(signed_.gcount()) != count || static_cast<size_t>(original.gcount()) != fromOriginal) {
-      throw Failure("cannot read the programs to compare them");
-    }
-    for (size_t i = 0; i < count; ++i) {
-      const uint64_t offset = at + i;
-      if (excluded(offset)) continue;
+  uint64_t at = 0;
+  for (size_t field = 0; field <= skipped.size(); ++field) {
+    const uint64_t end = field < skipped.size() ? skipped[field].at : layout.table;
+    for (uint64_t count; at < end; at += count) {
+      count = std::min<uint64_t>(after.size(), end - at);
+      const uint64_t fromOriginal = at < originalSize ? std::min(count, originalSize - at) : 0;
+      signed_.seekg(static_cast<std::streamoff>(at));
+      signed_.read(after.data(), static_cast<std::streamsize>(count));
+      original.seekg(static_cast<std::streamoff>(at));
+      original.read(before.data(), static_cast<std::streamsize>(fromOriginal));
+      if (static_cast<uint64_t>(signed_.gcount()) != count || static_cast<uint64_t>(original.gcount()) != fromOriginal) {
+        throw Failure("cannot read the programs to compare them");
+      }
       // After the packer's last byte, only the zeros that align the table.
-      const char expected = i < fromOriginal ? before[i] : '\0';
-      if (after[i] != expected) {
-        throw Failure("the signer changed the program at byte " + std::to_string(offset) +
+      const auto written = after.begin() + static_cast<std::ptrdiff_t>(fromOriginal);
+      const auto read = after.begin() + static_cast<std::ptrdiff_t>(count);
+      auto changed = std::mismatch(after.begin(), written, before.begin()).first;
+      if (changed == written) changed = std::find_if(written, read, [](char c) { return c != 0; });
+      if (changed != read) {
+        throw Failure("the signer changed the program at byte " + std::to_string(at + (changed - after.begin())) +
                       ": only the signature may be added");
       }
+      digest.Update(after.data(), static_cast<size_t>(count));
     }
-    for (size_t i = 0; i < count;) {
-      // The digest skips the two excluded fields.
-      size_t run = 0;
-      while (i + run < count && !excluded(at + i + run)) ++run;
-      digest.Update(after.data() + i, run);
-      i += run;
-      while (i < count && excluded(at + i)) ++i;
-    }
-    at += count;
+    if (field < skipped.size()) at = skipped[field].at + skipped[field].size;
   }
   return digest.Final();
 }
