@@ -106,6 +106,7 @@ case $mode in
   hang)
     trap 'touch "$(dirname "$0")/asked-to-end"; exit 1' TERM
     sleep 600 & echo $! > "$(dirname "$0")/hung.pid"; wait; exit 0 ;;
+  pad) head -c $((8 - $(stat -c %s "$file") % 8)) /dev/zero | tr '\0' X >> "$file" ;;
   change|stale)
     at=$(($(stat -c %s "$file") - 100))
     dd if="$file" of="$file.byte" bs=1 skip="$at" count=1 2>/dev/null
@@ -149,6 +150,8 @@ refused "command: says too much" "the last word" command-chatty --sign-command "
 check "command: only the end of what it said is kept" test "$(stat -c %s "$work/dist.err")" -lt 200000
 refused "command: changes a byte of the payload" "the signer changed the program at byte" command-changes \
   --one-file --sign-command "$(command_for change)"
+refused "command: its own bytes where the signature is aligned" "the signer changed the program" command-pads \
+  --one-file --sign-command "$(command_for pad)"
 refused "command: a signature made for other bytes" "made for other bytes" command-stale \
   --one-file --sign-command "$(command_for stale)"
 refused "command: a signature that does not verify" "signature does not verify" command-breaks \
