@@ -9,6 +9,7 @@
 
 #include "branding.h"
 #include "pack/binding.h"
+#include "pack/format.h"
 #include "signing.h"
 
 struct CreateOptions {
@@ -21,7 +22,7 @@ struct CreateOptions {
   // A folder that does not fit one data file is refused with this advice,
   // or split into several, each at most `volumeSize` bytes (below 2 GiB).
   bool split = false;
-  int64_t volumeSize = INT32_MAX;
+  int64_t volumeSize = format::kMaxFileSize;
   std::string whenTooBig = "--split writes it as several data files";
 };
 

@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "host_names.h"
 #include "pack/binding.h"
+#include "pack/format.h"
 #include "platform/cp1251.h"
 #include "platform/failure.h"
 #include "platform/utf8.h"
@@ -66,7 +67,8 @@ void WriteDist(const DistOptions& options, const std::string& name, const std::s
   create.output = options.oneFile ? options.out / PathOfUtf8("." + name + ".dat") : folder / PathOfUtf8(name + ".dat");
   if (options.oneFile) {
     // The program and its payload share the format's 2 GiB.
-    create.volumeSize = std::min<int64_t>(create.volumeSize, INT32_MAX - static_cast<int64_t>(branded.size()) - 8);
+    create.volumeSize =
+        std::min(create.volumeSize, format::kMaxFileSize - static_cast<int64_t>(branded.size()) - 8);
     create.whenTooBig = "it is too big for one file: without --one-file, the installer and its data files have no "
                         "such limit";
   } else {

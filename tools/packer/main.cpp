@@ -6,6 +6,7 @@
 
 #include "commands.h"
 #include "host_names.h"
+#include "pack/format.h"
 #include "packer_main.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
@@ -204,7 +205,7 @@ bool TakeCreateOption(const std::vector<std::string>& args, size_t& i, CreateOpt
     const std::string& size = args[++i];
     const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), options.volumeSize);
     if (error != std::errc() || end != size.data() + size.size() || options.volumeSize <= 0 ||
-        options.volumeSize > INT32_MAX) {
+        options.volumeSize > format::kMaxFileSize) {
       return false;
     }
   } else {
