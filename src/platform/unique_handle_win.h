@@ -43,6 +43,15 @@ struct FileHandleTraits {
 };
 using UniqueFile = Unique<FileHandleTraits>;
 
+// Kernel objects whose functions return NULL on failure: processes,
+// threads, pipes, jobs.
+struct KernelObjectTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle h) { win32::CloseHandle(h); }
+};
+using UniqueHandle = Unique<KernelObjectTraits>;
+
 struct FindHandleTraits {
   using Handle = HANDLE;
   static Handle Invalid() { return INVALID_HANDLE_VALUE; }

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "platform/unique_handle_win.h"
 #include "run_program.h"
 
 namespace {
@@ -28,13 +29,6 @@ std::wstring Quoted(const std::wstring& argument) {
   quoted.append(2 * backslashes, L'\\');
   return quoted + L"\"";
 }
-
-struct Handle {
-  HANDLE handle = nullptr;
-  ~Handle() {
-    if (handle && handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
-  }
-};
 
 // The program's file, found as CreateProcess would, but only a program of
 // its own: a .bat or .cmd would run through cmd.exe, which parses the
@@ -69,37 +63,38 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::se
     commandLine += (commandLine.empty() ? L"" : L" ") + Quoted(Utf8ToWide(argument));
 
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-  Handle input, reading, writing, job;
-  input.handle =
-      CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr);
-  if (!CreatePipe(&reading.handle, &writing.handle, &inherited, 0)) {
+  const UniqueFile input(
+      CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, OPEN_EXISTING, 0, nullptr));
+  HANDLE pipe[2];
+  if (!CreatePipe(&pipe[0], &pipe[1], &inherited, 0)) {
     run.failure = "no pipe";
     return run;
   }
-  SetHandleInformation(reading.handle, HANDLE_FLAG_INHERIT, 0);
+  const UniqueHandle reading(pipe[0]);
+  UniqueHandle writing(pipe[1]);
+  SetHandleInformation(reading.get(), HANDLE_FLAG_INHERIT, 0);
   // Every process it starts belongs to the job, and ends with it.
-  job.handle = CreateJobObjectW(nullptr, nullptr);
+  const UniqueHandle job(CreateJobObjectW(nullptr, nullptr));
   JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
   limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-  SetInformationJobObject(job.handle, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  SetInformationJobObject(job.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
 
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = input.handle;
-  startup.hStdOutput = writing.handle;
-  startup.hStdError = writing.handle;
-  PROCESS_INFORMATION process{};
+  startup.hStdInput = input.get();
+  startup.hStdOutput = writing.get();
+  startup.hStdError = writing.get();
+  PROCESS_INFORMATION started{};
   if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
-                      nullptr, &startup, &process)) {
+                      nullptr, &startup, &started)) {
     run.failure = "error " + std::to_string(GetLastError());
     return run;
   }
-  Handle processHandle{process.hProcess}, thread{process.hThread};
-  AssignProcessToJobObject(job.handle, process.hProcess);
-  ResumeThread(process.hThread);
-  CloseHandle(writing.handle);
-  writing.handle = nullptr;
+  const UniqueHandle process(started.hProcess), thread(started.hThread);
+  AssignProcessToJobObject(job.get(), process.get());
+  ResumeThread(thread.get());
+  writing.reset();  // the program's copy is the only one left: its end is the pipe's
   run.started = true;
 
   const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -107,22 +102,22 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::se
   for (bool exited = false;;) {
     if (std::chrono::steady_clock::now() >= deadline) {
       run.timedOut = true;
-      TerminateJobObject(job.handle, 1);
-      WaitForSingleObject(process.hProcess, 5000);
+      TerminateJobObject(job.get(), 1);
+      WaitForSingleObject(process.get(), 5000);
       break;
     }
     DWORD available = 0;
-    const bool open = PeekNamedPipe(reading.handle, nullptr, 0, nullptr, &available, nullptr);
+    const bool open = PeekNamedPipe(reading.get(), nullptr, 0, nullptr, &available, nullptr);
     DWORD got = 0;
-    if (available > 0 && ReadFile(reading.handle, buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr)) {
+    if (available > 0 && ReadFile(reading.get(), buffer, std::min<DWORD>(available, sizeof buffer), &got, nullptr)) {
       Keep(run.output, buffer, got);
       continue;
     }
     if (exited && (!open || available == 0)) break;
-    exited = WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0;
+    exited = WaitForSingleObject(process.get(), 20) == WAIT_OBJECT_0;
   }
   DWORD code = 0;
-  if (!run.timedOut && GetExitCodeProcess(process.hProcess, &code)) run.exitCode = static_cast<int>(code);
+  if (!run.timedOut && GetExitCodeProcess(process.get(), &code)) run.exitCode = static_cast<int>(code);
   return run;  // the job's handle closes here: what the program left running ends
 }
 
