@@ -18,18 +18,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Whether the program has ended. It is left unreaped: until then its
+// number, which is its group's, cannot be reused.
+bool Ended(pid_t pid) {
+  siginfo_t ended{};
+  return waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid;
+}
+
 // The group the program leads, which every process it starts joins unless
 // it leaves on purpose: ended as a whole, first asked, then told.
 void EndGroup(pid_t group) {
   kill(-group, SIGTERM);
-  siginfo_t ended{};
-  for (int i = 0; i < 20; ++i) {
-    ended.si_pid = 0;
-    if (waitid(P_PID, static_cast<id_t>(group), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == group) {
-      break;
-    }
-    usleep(50'000);
-  }
+  for (int i = 0; i < 20 && !Ended(group); ++i) usleep(50'000);
   kill(-group, SIGKILL);
 }
 
@@ -86,16 +86,12 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::se
   close(pipe[0]);
   // The program itself may still run with its output closed: it gets the
   // time that is left.
-  siginfo_t ended{};
-  while (!run.timedOut) {
-    ended.si_pid = 0;
-    if (waitid(P_PID, static_cast<id_t>(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid) break;
+  while (!run.timedOut && !Ended(pid)) {
     if (Clock::now() >= deadline) run.timedOut = true;
     usleep(10'000);
   }
   if (run.timedOut) EndGroup(pid);
-  // Not yet reaped, it keeps its group's number from being reused: what it
-  // left running there goes with it.
+  // What it left running in its group goes with it.
   kill(-pid, SIGKILL);
   int status = 0;
   if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && !run.timedOut) run.exitCode = WEXITSTATUS(status);
