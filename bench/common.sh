@@ -12,6 +12,11 @@ mkdir -p "$scratch"
 
 now() { date +%s.%N; }
 record() { echo "$1 $2 $3" >> "$results"; }  # record CASE METRIC VALUE; the caller sets results
+# values CASE METRIC: one a round, in round order
+values() { grep "^$1 $2 " "$results" | awk '{print $3}'; }
+median() { values "$1" "$2" | sort -g | awk '{v[NR]=$1} END {if (NR) print (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2)}'; }
+# range: the median [min-max] of the numbers on its input
+range() { sort -g | awk '{v[NR]=$1} END {if (NR) printf "%.2f [%.2f-%.2f]", (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2), v[1], v[NR]; else print "-"}'; }
 
 start_wine() {
   export SETUP_WINE_STATE=$scratch/wine SETUP_WINE_BUILD=$scratch

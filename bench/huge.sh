@@ -90,9 +90,6 @@ done
 rm -rf "$scratch/targets" "$dists"
 
 # -- the table -------------------------------------------------------------------
-values() { grep "^$1 $2 " "$results" | awk '{print $3}'; }
-median() { values "$1" "$2" | sort -g | awk '{v[NR]=$1} END {if (NR) print (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2)}'; }
-range() { sort -g | awk '{v[NR]=$1} END {if (NR) printf "%.2f [%.2f-%.2f]", (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2), v[1], v[NR]; else print "-"}'; }
 echo
 echo "Installing a payload beyond one data file under Wine, median [min-max] of $runs rounds"
 printf '%-6s %6s %8s %-20s %7s %-20s %7s %-20s %-20s %10s\n' payload GiB volumes ours_s GiB/s cp_s GiB/s ours/cp \

@@ -245,8 +245,7 @@ done
 rm -rf "$scratch/targets"
 
 # -- the table ---------------------------------------------------------------
-median() { grep "^$1 $2 " "$results" | awk '{print $3}' | sort -g | awk '{v[NR]=$1} END {if (NR) print (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2)}'; }
-spread() { grep "^$1 $2 " "$results" | awk '{print $3}' | sort -g | awk '{v[NR]=$1} END {if (NR && v[1] > 0) printf "%.0f%%", (v[NR] - v[1]) / v[1] * 100; else print "-"}'; }
+spread() { values "$1" "$2" | sort -g | awk '{v[NR]=$1} END {if (NR && v[1] > 0) printf "%.0f%%", (v[NR] - v[1]) / v[1] * 100; else print "-"}'; }
 size_mib() { du -sm "$(payload_of "$1")" | cut -f1; }
 
 floor=$(median floor startup_ms)
@@ -265,9 +264,6 @@ echo "cp -r spread: $(for c in "${cases[@]}"; do printf '%s %s  ' "$c" "$(spread
 echo
 echo "Against the peer and the floor: start to exit, median [min-max] of $runs rounds; ratios paired by round"
 echo "(ours: data files with checksums; ours_plain: without; peer: NSIS /NCRC; peer_crc: NSIS as shipped)"
-# values CASE METRIC: one a round, in round order
-values() { grep "^$1 $2 " "$results" | awk '{print $3}'; }
-range() { sort -g | awk '{v[NR]=$1} END {if (NR) printf "%.2f [%.2f-%.2f]", (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2), v[1], v[NR]; else print "-"}'; }
 paired() { paste <(values "$1" "$2") <(values "$1" "$3") | awk 'NF == 2 && $2 > 0 {print $1 / $2}' | range; }
 row() { printf '%-8s %-19s %-19s %-19s %-19s\n' "$@"; }
 row payload ours_s ours_plain_s ours/ours_plain "(cp_s)"
