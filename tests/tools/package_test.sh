@@ -120,12 +120,7 @@ d[table + 8 + 4 + struct.unpack_from('>H', d, table + 10)[0] - 1] ^= 0x55  # the
 open(sys.argv[2], 'wb').write(d)
 PY
 printf '@echo off\r\ncopy /y %%1 %%2\r\n' > "$work/signer.bat"
-windows_refused() {  # windows_refused DESCRIPTION EXPECTED-TEXT OUT [options...]
-  local what=$1 text=$2 out=$3; shift 3
-  if windows_dist "$out" "$@"; then check "$what: refused" false; return; fi
-  check "$what: refused, saying so" grep -q -- "$text" "$work/windows.out"
-  check "$what: nothing to ship" test ! -e "$work/$out"
-}
+windows_refused() { dist_refused windows_dist "$work/windows.out" "$@"; }  # DESCRIPTION EXPECTED-TEXT OUT [options...]
 windows_refused "packer.exe: a signature that does not verify" "signature does not verify" windows-broken \
   --sign-command "$(copying "$work/broken.exe")"
 windows_refused "packer.exe: a batch file as the signer" "a .bat or .cmd file would go through cmd.exe" windows-bat \

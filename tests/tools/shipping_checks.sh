@@ -34,6 +34,16 @@ OriginalFilename=Demo Setup.exe
 icon=same
 EXPECTED
 }
+# dist_refused DIST OUTPUT DESCRIPTION EXPECTED-TEXT OUT [options...]: the
+# test's function DIST, run as DIST OUT options..., fails; what it said, in
+# the file OUTPUT, holds EXPECTED-TEXT; and $work/OUT holds nothing to ship.
+dist_refused() {
+  local dist=$1 output=$2 what=$3 text=$4 out=$5
+  shift 5
+  if "$dist" "$out" "$@"; then check "$what: refused" false; return; fi
+  check "$what: refused, saying so" grep -q -- "$text" "$output"
+  check "$what: nothing to ship" test -z "$(ls -A "$work/$out" 2>/dev/null)"
+}
 finish() {
   echo "$failures failed"
   [ "$failures" = 0 ]

@@ -20,13 +20,7 @@ dist() {  # dist OUT [packer dist options...]: the demo payload, signed as asked
   local out=$1; shift
   (cd "$work" && "$packer" dist "$repo/examples/demo" --stub "$stub" --out "$out" "$@") > "$work/dist.out" 2> "$work/dist.err"
 }
-shipped_nothing() { test -z "$(ls -A "$work/$1" 2>/dev/null)"; }
-refused() {  # refused DESCRIPTION EXPECTED-TEXT OUT [packer dist options...]
-  local what=$1 text=$2 out=$3; shift 3
-  if dist "$out" "$@"; then check "$what: refused" false; return; fi
-  check "$what: refused, saying so" grep -q -- "$text" "$work/dist.err"
-  check "$what: nothing to ship" shipped_nothing "$out"
-}
+refused() { dist_refused dist "$work/dist.err" "$@"; }  # refused DESCRIPTION EXPECTED-TEXT OUT [options...]
 signature_verifies() {  # signature_verifies PROGRAM CERTIFICATE
   osslsigncode verify -CAfile "$2" -in "$1" > "$work/verify.out" 2>&1
 }
