@@ -26,11 +26,9 @@ struct CreateOptions {
   std::string whenTooBig = "--split writes it as several data files";
 };
 
-// The data files of `options.output`'s folder: OUT.dat, then OUT-2.dat,
-// OUT-3.dat and so on when it is split.
-std::filesystem::path VolumePath(const std::filesystem::path& first, size_t volume);
-// Packs the folder into its data files and returns their paths, in order;
-// throws on failure, having written none of them.
+// Packs the folder into its data files and returns their paths, in order:
+// OUT.dat, then OUT-2.dat, OUT-3.dat and so on when it is split. Throws on
+// failure, having written none of them.
 std::vector<std::filesystem::path> WriteDataFiles(const CreateOptions& options);
 // The same as a command: reports a failure and returns the exit code.
 int CreateArchive(const CreateOptions& options);

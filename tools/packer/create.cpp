@@ -172,8 +172,7 @@ void WriteArchive(const CreateOptions& options, const Volume& files, const fs::p
 
 fs::path Partial(fs::path path) { return path += ".partial"; }
 
-}  // namespace
-
+// OUT.dat, then OUT-2.dat, OUT-3.dat and so on.
 fs::path VolumePath(const fs::path& first, size_t volume) {
   if (volume == 0) return first;
   fs::path path = first.parent_path() / first.stem();
@@ -181,6 +180,8 @@ fs::path VolumePath(const fs::path& first, size_t volume) {
   path += first.extension();
   return path;
 }
+
+}  // namespace
 
 std::vector<fs::path> WriteDataFiles(const CreateOptions& options) {
   const FileMap files = CollectFiles(options);
