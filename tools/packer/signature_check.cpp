@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
-#include <iterator>
 
 #include "der.h"
 #include "host_names.h"
@@ -235,9 +234,7 @@ std::string Base64Decoded(std::string_view text) {
 }  // namespace
 
 std::string ReadCertificate(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(in), {});
-  if (!in.eof() && !in) throw Failure("cannot read the certificate " + Printable(file));
+  std::string text = ReadWholeFile(file);
   constexpr std::string_view kBegin = "-----BEGIN CERTIFICATE-----", kEnd = "-----END CERTIFICATE-----";
   if (const size_t begin = text.find(kBegin); begin != std::string::npos) {
     const size_t end = text.find(kEnd, begin);
