@@ -186,6 +186,12 @@ int Help(const std::vector<std::string>& args) {
   return 0;
 }
 
+// A whole number from 1 to `most`, written in decimal digits alone.
+bool ParseCount(const std::string& text, int64_t most, int64_t& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value > 0 && value <= most;
+}
+
 // Takes the option at args[i] if it is one of create's, with its value.
 bool TakeCreateOption(const std::vector<std::string>& args, size_t& i, CreateOptions& options) {
   const std::string_view arg = args[i];
@@ -202,12 +208,7 @@ bool TakeCreateOption(const std::vector<std::string>& args, size_t& i, CreateOpt
     options.split = true;
   } else if (arg == "--volume-size" && valued) {
     // Not in the help: it lets tests split small folders.
-    const std::string& size = args[++i];
-    const auto [end, error] = std::from_chars(size.data(), size.data() + size.size(), options.volumeSize);
-    if (error != std::errc() || end != size.data() + size.size() || options.volumeSize <= 0 ||
-        options.volumeSize > format::kMaxFileSize) {
-      return false;
-    }
+    if (!ParseCount(args[++i], format::kMaxFileSize, options.volumeSize)) return false;
   } else {
     return false;
   }
@@ -263,10 +264,8 @@ int Dist(const std::vector<std::string>& args) {
     } else if (arg == "--expect-timestamp") {
       options.signing.expectTimestamp = true;
     } else if (arg == "--sign-timeout" && left >= 1) {
-      const std::string& value = args[++i];
-      int seconds = 0;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds);
-      if (error != std::errc() || end != value.data() + value.size() || seconds <= 0) return UsageError();
+      int64_t seconds = 0;
+      if (!ParseCount(args[++i], int64_t{24} * 3600, seconds)) return UsageError();
       options.signing.timeout = std::chrono::seconds(seconds);
     } else if (arg.starts_with("--") || positional) {
       return UsageError();
