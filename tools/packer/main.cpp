@@ -265,7 +265,7 @@ int Dist(const std::vector<std::string>& args) {
       options.signing.expectTimestamp = true;
     } else if (arg == "--sign-timeout" && left >= 1) {
       int64_t seconds = 0;
-      if (!ParseCount(args[++i], int64_t{24} * 3600, seconds)) return UsageError();
+      if (!ParseCount(args[++i], INT32_MAX, seconds)) return UsageError();
       options.signing.timeout = std::chrono::seconds(seconds);
     } else if (arg.starts_with("--") || positional) {
       return UsageError();
