@@ -44,6 +44,16 @@ class BoundInstaller : public Installation {
     folder.Write("Setup.exe", BoundProgram(TempFolder::ReadFile(g_setupExe), volumes, BindingKind::Bound));
   }
 
+  // Starts the program, whose window must show `caption`, and installs to
+  // the end; `run` ticks the run option.
+  void InstallShowing(const std::wstring& caption, bool run = false) {
+    HWND window = StartOnDataFile(Target(), false, run);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(WindowText(window), caption);
+    Click(controls[kInstall]);
+    EXPECT_EQ(setup->WaitForExit(), 0u);
+  }
+
   // Starts the program, which must refuse to start, with this notice.
   void ExpectRefusal(const std::wstring& text) {
     Launch();
@@ -64,11 +74,7 @@ TEST_F(BoundInstaller, InstallsTheDataFileItIsBoundTo) {
   Bind(VendorData(), BindingKind::Bound);
   folder.Write("vendor.dat", VendorData());
   folder.Write("aaa.dat", ForeignData());
-  HWND window = StartOnDataFile(Target());
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(WindowText(window), L"Vendor");
-  Click(controls[kInstall]);
-  EXPECT_EQ(setup->WaitForExit(), 0u);
+  InstallShowing(L"Vendor");
   EXPECT_EQ(target.Read("app\\a.txt"), "vendor");
 }
 
@@ -96,11 +102,7 @@ TEST_F(BoundInstaller, OneFileInstallsWhatItCarries) {
   Bind(VendorData(), BindingKind::Inside);
   DeleteFileW(Utf8ToWide(folder.Path() + "options.setup.txt").c_str());
   folder.Write("aaa.dat", ForeignData());  // data files beside it are ignored
-  HWND window = StartOnDataFile(Target(), false, true);
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(WindowText(window), L"Vendor");
-  Click(controls[kInstall]);
-  EXPECT_EQ(setup->WaitForExit(), 0u);
+  InstallShowing(L"Vendor", true);
   EXPECT_EQ(target.Read("app\\a.txt"), "vendor");
   EXPECT_FALSE(WaitForMarker(Target()).empty());
 }
@@ -130,11 +132,7 @@ TEST_F(BoundInstaller, InstallsEveryVolumeOfItsPayload) {
   folder.Write("Big.dat", volumes[0]);
   folder.Write("Big-2.dat", volumes[2]);  // swapped names
   folder.Write("Big-3.dat", volumes[1]);
-  HWND window = StartOnDataFile(Target(), false, true);
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(WindowText(window), L"Big");
-  Click(controls[kInstall]);
-  EXPECT_EQ(setup->WaitForExit(), 0u);
+  InstallShowing(L"Big", true);
   EXPECT_EQ(target.Read("app\\a.txt"), "first");
   EXPECT_EQ(target.Read("app\\b.txt"), "second");
   EXPECT_EQ(target.Read("app\\c.txt"), "third");
