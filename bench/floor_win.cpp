@@ -3,7 +3,11 @@
 // entry one CreateFileW, WriteFile and CloseHandle, and CreateDirectoryW
 // for each folder not made yet. No window, no checks, no progress; plain
 // entries only (the payloads it is run on have no scrambled ones).
-//   floor DATA.dat TARGET_FOLDER
+// A file already there is overwritten in place, as the peer does; with
+// `replace`, each file is written beside its destination and renamed over
+// it (MoveFileExW), the least a replace that keeps the old file until the
+// new one is complete can spend.
+//   floor DATA.dat TARGET_FOLDER [replace]
 #include <windows.h>
 
 #include <cstdio>
@@ -31,8 +35,9 @@ std::string ReadWhole(const std::wstring& path) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: floor DATA.dat TARGET_FOLDER\n");
+  const bool replace = argc == 4 && std::wstring(argv[3]) == L"replace";
+  if (argc != 3 && !replace) {
+    std::fprintf(stderr, "usage: floor DATA.dat TARGET_FOLDER [replace]\n");
     return 2;
   }
   const std::string data = ReadWhole(argv[1]);
@@ -46,12 +51,15 @@ int wmain(int argc, wchar_t** argv) {
       if (made.insert(name.substr(0, slash)).second)
         CreateDirectoryW((target + name.substr(0, slash)).c_str(), nullptr);
     }
-    HANDLE file = CreateFileW((target + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    const std::wstring destination = target + name;
+    const std::wstring writtenTo = replace ? destination + L".floor-tmp" : destination;
+    HANDLE file = CreateFileW(writtenTo.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
-    const bool ok = file != INVALID_HANDLE_VALUE &&
-                    WriteFile(file, data.data() + entry.offset, static_cast<DWORD>(entry.size), &written, nullptr) &&
-                    written == static_cast<DWORD>(entry.size);
+    bool ok = file != INVALID_HANDLE_VALUE &&
+              WriteFile(file, data.data() + entry.offset, static_cast<DWORD>(entry.size), &written, nullptr) &&
+              written == static_cast<DWORD>(entry.size);
     CloseHandle(file);
+    if (ok && replace) ok = MoveFileExW(writtenTo.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING);
     if (!ok) return 1;
   }
   return 0;

@@ -198,24 +198,37 @@ fi
 trap '"$wine_run" --stop "$scratch"; ! mountpoint -q "$other" || umount "$other"' EXIT
 reinstall_file_systems=(disk); [ -z "$other_kind" ] || reinstall_file_systems+=(other)
 reinstall_cases=(big-full mixed-full small-full mixed-half small-half)
-# reinstall PROGRAM FS: ours or the peer over its own tree of case $c
-# (PAYLOAD-full or PAYLOAD-half) on the file system FS (disk or other).
+# Where a reinstall's time goes, per byte (big) and per file (small): ours
+# also without checksums, and the floor installer overwriting in place as
+# the peer does and replacing through a file beside, the least a replace
+# that keeps the old file until the new one is complete can spend.
+breakdown_cases=" big-full small-full "
+# reinstall PROGRAM FS: ours, ours-plain, ours-before, floor, floor-replace
+# or the peer over its own tree of case $c (PAYLOAD-full or PAYLOAD-half)
+# on the file system FS (disk or other).
 reinstall() {
   local program=$1 fs=$2 payload=$scratch/payloads/${c%-*} target seconds
+  local data=$scratch/dist-${c%-*}/${c%-*}.dat
   target=$([ "$fs" = other ] && echo "$other" || echo "$scratch/targets")/re-$program
   rm -rf "$target"
   cp -r "$payload" "$target"
   [ "${c#*-}" = full ] || find "$target" -type f | sort | awk 'NR % 2' | xargs -d '\n' rm -f
-  if [ "$program" != peer ]; then
-    local dist=$scratch/dist-${c%-*}${program#ours}
-    prepare "$dist/Setup.exe" "$dist/${c%-*}.dat"
-    measure_install "$dist/Setup.exe" "$target"
-    seconds=$(echo "$startup / 1000 + $ours" | bc -l)
-  else
-    prepare "$scratch/peer-${c%-*}.exe"
-    "$wine_run" "$driver" run "$scratch/peer-${c%-*}.exe" /S /NCRC "/D=$(winpath "$target")" > "$scratch/driver.out" 2>&1
-    seconds=$(driver_value run_s)
-  fi
+  case $program in
+    ours*)
+      local dist=$scratch/dist-${c%-*}${program#ours}
+      prepare "$dist/Setup.exe" "$dist/${c%-*}.dat"
+      measure_install "$dist/Setup.exe" "$target"
+      seconds=$(echo "$startup / 1000 + $ours" | bc -l) ;;
+    floor*)
+      local mode=; [ "$program" = floor ] || mode=replace
+      prepare "$floor_exe" "$data"
+      "$wine_run" "$driver" run "$floor_exe" "$(winpath "$data")" "$(winpath "$target")" $mode > "$scratch/driver.out" 2>&1
+      seconds=$(driver_value run_s) ;;
+    peer)
+      prepare "$scratch/peer-${c%-*}.exe"
+      "$wine_run" "$driver" run "$scratch/peer-${c%-*}.exe" /S /NCRC "/D=$(winpath "$target")" > "$scratch/driver.out" 2>&1
+      seconds=$(driver_value run_s) ;;
+  esac
   record "$c@$fs" "$program" "$seconds"
   if [ "$r" = 1 ]; then
     if diff -rq "$payload" "$target" >/dev/null; then record "$c@$fs" "identical_$program" 1
@@ -235,8 +248,10 @@ for r in $(seq "$runs"); do
   # Wine's start-up floor: an empty program started the same way.
   "$wine_run" "$driver" floor "$empty" > "$scratch/driver.out" 2>&1
   record floor startup_ms "$(driver_value startup_ms)"
-  reinstallers=(ours ${before:+ours-before} peer); [ $((r % 2)) = 1 ] || reinstallers=(peer ${before:+ours-before} ours)
   for c in "${reinstall_cases[@]}"; do
+    reinstallers=(ours ${before:+ours-before} peer)
+    [[ $breakdown_cases != *" $c "* ]] || reinstallers+=(ours-plain floor-replace floor)
+    [ $((r % 2)) = 1 ] || reinstallers=($(printf '%s\n' "${reinstallers[@]}" | tac))
     for fs in "${reinstall_file_systems[@]}"; do
       for program in "${reinstallers[@]}"; do reinstall "$program" "$fs"; done
     done
@@ -313,8 +328,22 @@ if [ -n "$before" ]; then
     row "$c" "$(paired "$c@disk" ours ours-before)" "$(paired "$c@other" ours ours-before)"
   done
 fi
+echo
+echo "Where a reinstall's time goes, paired by round: the checks (ours/ours_plain), the program's own"
+echo "share over the least replace (ours_plain/floor_replace), what replacing costs over overwriting in"
+echo "place (floor_replace/floor); ours and the least replace per GiB (big) or per file (small)"
+row "payload@fs" ours/ours_plain ours_plain/floor_replace floor_replace/floor "ours, floor_replace"
+for c in $breakdown_cases; do
+  for fs in "${reinstall_file_systems[@]}"; do
+    if [ "${c%-*}" = big ]; then unit="$(du -sm "$scratch/payloads/big" | cut -f1) / 1024"; per=s/GiB
+    else unit="$(find "$scratch/payloads/${c%-*}" -type f | wc -l) / 1000"; per=ms/file; fi
+    row "$c@$fs" "$(paired "$c@$fs" ours ours-plain)" "$(paired "$c@$fs" ours-plain floor-replace)" \
+      "$(paired "$c@$fs" floor-replace floor)" \
+      "$(for p in ours floor-replace; do echo "$(median "$c@$fs" "$p") / ($unit)" | bc -l; done | xargs printf '%.3f, %.3f') $per"
+  done
+done
 echo "reinstalled trees identical to the payloads: $(grep -c '@[a-z]* identical_[a-z-]* 1$' "$results") of" \
-  "$(((${before:+1} + 2) * ${#reinstall_cases[@]} * ${#reinstall_file_systems[@]}))"
+  "$((((${before:+1} + 2) * ${#reinstall_cases[@]} + 3 * $(wc -w <<< "$breakdown_cases")) * ${#reinstall_file_systems[@]}))"
 echo
 row payload floor_s ours/floor
 for c in $floor_cases; do
