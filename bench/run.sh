@@ -208,7 +208,6 @@ breakdown_cases=" big-full small-full "
 # on the file system FS (disk or other).
 reinstall() {
   local program=$1 fs=$2 payload=$scratch/payloads/${c%-*} target seconds
-  local data=$scratch/dist-${c%-*}/${c%-*}.dat
   target=$([ "$fs" = other ] && echo "$other" || echo "$scratch/targets")/re-$program
   rm -rf "$target"
   cp -r "$payload" "$target"
@@ -220,7 +219,7 @@ reinstall() {
       measure_install "$dist/Setup.exe" "$target"
       seconds=$(echo "$startup / 1000 + $ours" | bc -l) ;;
     floor*)
-      local mode=; [ "$program" = floor ] || mode=replace
+      local data=$scratch/dist-${c%-*}/${c%-*}.dat mode=; [ "$program" = floor ] || mode=replace
       prepare "$floor_exe" "$data"
       "$wine_run" "$driver" run "$floor_exe" "$(winpath "$data")" "$(winpath "$target")" $mode > "$scratch/driver.out" 2>&1
       seconds=$(driver_value run_s) ;;
