@@ -14,6 +14,7 @@
 #include "platform/files.h"
 #include "platform/path_strings.h"
 #include "platform/text.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void CopyEntry(int position, const std::string& destination, Destination known, 
 void InstallClicked(const InstallerState& state, MainWindowView& view, InstallerShell& shell) {
   const std::string folder = view.FolderText();
   if (!FolderExists(folder) && !CreateFolderPath(folder)) {
-    ShowWarning(L"Невозможно создать каталог");
+    ShowWarning(WideText(TextId::CannotCreateFolder));
     return;
   }
   InstallTo(state, folder, view, shell);
@@ -131,7 +132,7 @@ void CopyVolume(const std::string& target, int done, MainWindowView& view) {
 // own.
 bool OpenVolume(const InstallerState& state, const std::string& path, size_t volume) {
   if (!FileExistsAt(path)) {
-    ShowNotice(L"Не найден файл \r\n" + Utf8ToWide(path));
+    ShowNotice(Utf8ToWide(FormatText(TextId::ItemNotFound, {path})));
     return false;
   }
   return OpenPayload(state.binding, path, volume);
@@ -156,7 +157,7 @@ void InstallTo(const InstallerState& state, const std::string& folder, MainWindo
     entries += ArchiveState.count;
     if (volume + 1 == volumes.size()) view.SetProgressRange(entries);
     if (const int refused = FirstRefusedEntry(target, root); refused >= 0) {
-      ShowNotice(L"Недопустимое имя файла \r\n" + Utf8ToWide(EntryAt(refused).name));
+      ShowNotice(Utf8ToWide(FormatText(TextId::RefusedName, {EntryAt(refused).name})));
       return;
     }
     if (several) CloseArchive();

@@ -5,81 +5,75 @@
 #include <array>
 
 #include "installer/install_run.h"
+#include "installer/main_window_design.h"
+#include "installer/main_window_font_win.h"
 #include "installer/installer_shell_win.h"
 #include "installer/own_binding_win.h"
 #include "installer/resources/resource_ids.h"
 #include "installer/start_up.h"
 #include "platform/dialogs.h"
+#include "platform/language_font_win.h"
 #include "platform/shell.h"
 #include "platform/text.h"
+#include "platform/texts.h"
 
 namespace {
+
+using main_window::Kind;
+using main_window::kClientHeight;
+using main_window::kClientWidth;
+using main_window::kControls;
 
 constexpr wchar_t kWindowClass[] = L"TfrmMain";
 constexpr wchar_t kPanelClass[] = L"TPanel";
 
-// The client area at 96 DPI; everything scales from there.
-constexpr int kClientWidth = 460;
-constexpr int kClientHeight = 299;
-constexpr int kFontPoints = 8;
 constexpr int kPictureSize = 55;
 constexpr ULONGLONG kMessagePumpInterval = 10;  // milliseconds
 constexpr ULONGLONG kProgressInterval = 30;     // milliseconds
 
-struct Bounds {
-  int left, top, width, height;
+// The controls of the design, in its order.
+constexpr std::array<HWND TfrmMain::*, kControls.size()> kMembers = {
+    &TfrmMain::Bevel1,  &TfrmMain::Bevel2,      &TfrmMain::lbProcess, &TfrmMain::lbDirProg, &TfrmMain::Progress,
+    &TfrmMain::butClose, &TfrmMain::butInstall, &TfrmMain::Panel1,    &TfrmMain::Image1,    &TfrmMain::lbBoldTitle,
+    &TfrmMain::lbTitle, &TfrmMain::edDir,       &TfrmMain::chGoDir,   &TfrmMain::butDirSel, &TfrmMain::chRun,
 };
 
-enum class Parent { Window, Panel };
-
-struct ControlDesign {
-  HWND TfrmMain::*member;
-  Parent parent;
+struct WindowKind {
   const wchar_t* windowClass;
-  const wchar_t* text;
   DWORD style;
   DWORD exStyle;
-  Bounds bounds;
 };
 
 constexpr DWORD kLabel = SS_LEFT | SS_NOPREFIX;
 constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
 constexpr DWORD kCheckBox = BS_AUTOCHECKBOX | WS_TABSTOP;
 
-// In creation order, which is also the tab order of the controls that take
-// the focus. Control IDs start above IDOK and IDCANCEL, the commands the
-// dialog manager makes of Enter and Escape, so neither reaches a control.
-const std::array<ControlDesign, 15> kControls = {{
-    {&TfrmMain::Bevel1, Parent::Window, L"Static", L"", SS_OWNERDRAW, 0, {0, 57, 460, 16}},
-    {&TfrmMain::Bevel2, Parent::Window, L"Static", L"", SS_OWNERDRAW, 0, {0, 249, 460, 50}},
-    {&TfrmMain::lbProcess, Parent::Window, L"Static", L"Процесс установки:", kLabel, 0, {24, 195, 102, 13}},
-    {&TfrmMain::lbDirProg, Parent::Window, L"Static", L"Каталог программы:", kLabel, 0, {24, 72, 106, 13}},
-    {&TfrmMain::Progress, Parent::Window, PROGRESS_CLASSW, L"", PBS_SMOOTH, 0, {16, 219, 423, 17}},
-    {&TfrmMain::butClose, Parent::Window, L"Button", L"Выход", kButton, 0, {368, 264, 75, 25}},
-    {&TfrmMain::butInstall, Parent::Window, L"Button", L"Установить", kButton, 0, {288, 264, 75, 25}},
-    {&TfrmMain::Panel1, Parent::Window, kPanelClass, L"", 0, WS_EX_CONTROLPARENT, {0, 0, 460, 57}},
-    {&TfrmMain::Image1, Parent::Panel, L"Static", L"", SS_BITMAP | SS_CENTERIMAGE, 0, {402, 0, 58, 57}},
-    {&TfrmMain::lbBoldTitle, Parent::Panel, L"Static", L"Установка  программы", kLabel, 0, {16, 8, 141, 13}},
-    {&TfrmMain::lbTitle,
-     Parent::Panel,
-     L"Static",
-     L"Укажите каталог и нажмите кнопку \"Установить\"",
-     kLabel,
-     0,
-     {32, 32, 256, 13}},
-    {&TfrmMain::edDir, Parent::Window, L"Edit", L"", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, {16, 96, 353, 21}},
-    {&TfrmMain::chGoDir,
-     Parent::Window,
-     L"Button",
-     L"Перейти в каталог с программой после установки",
-     kCheckBox,
-     0,
-     {32, 136, 305, 17}},
-    {&TfrmMain::butDirSel, Parent::Window, L"Button", L"Выбрать", kButton, 0, {376, 94, 75, 25}},
-    {&TfrmMain::chRun, Parent::Window, L"Button", L"Запустить приложение", kCheckBox, 0, {32, 160, 305, 17}},
-}};
+WindowKind WindowKindOf(Kind kind) {
+  switch (kind) {
+    case Kind::Separator: return {L"Static", SS_OWNERDRAW, 0};
+    case Kind::Label:
+    case Kind::BoldLabel: return {L"Static", kLabel, 0};
+    case Kind::ProgressBar: return {PROGRESS_CLASSW, PBS_SMOOTH, 0};
+    case Kind::Button: return {L"Button", kButton, 0};
+    case Kind::Panel: return {kPanelClass, 0, WS_EX_CONTROLPARENT};
+    case Kind::Picture: return {L"Static", SS_BITMAP | SS_CENTERIMAGE, 0};
+    case Kind::Edit: return {L"Edit", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case Kind::CheckBox: return {L"Button", kCheckBox, 0};
+  }
+  return {};
+}
 
+// Control IDs start above IDOK and IDCANCEL, the commands the dialog
+// manager makes of Enter and Escape, so neither reaches a control.
 constexpr int kFirstControlId = 100;
+
+// Mirrors a window for a right-to-left language, its text read right to
+// left too, or undoes that.
+void SetMirrored(HWND window, bool mirrored) {
+  constexpr LONG kRightToLeft = WS_EX_LAYOUTRTL | WS_EX_RTLREADING;
+  const LONG exStyle = GetWindowLongW(window, GWL_EXSTYLE);
+  SetWindowLongW(window, GWL_EXSTYLE, mirrored ? exStyle | kRightToLeft : exStyle & ~kRightToLeft);
+}
 
 // The white header: its labels ask it for their colours.
 LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -173,11 +167,13 @@ LRESULT TfrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE:
       CreateControls();
-      Layout(dpi_);
+      ShowLanguage();
       if (!FormCreate()) {
         window_ = nullptr;
         return -1;  // the window is never shown
       }
+      // The options may have chosen another language.
+      ShowLanguage();
       return 0;
     case WM_COMMAND:
       if (HIWORD(wParam) == BN_CLICKED && lParam) OnCommand(reinterpret_cast<HWND>(lParam));
@@ -230,11 +226,12 @@ LRESULT TfrmMain::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void TfrmMain::CreateControls() {
   for (size_t i = 0; i < kControls.size(); ++i) {
-    const ControlDesign& design = kControls[i];
-    HWND parent = design.parent == Parent::Panel ? Panel1 : window_;
-    this->*design.member =
-        CreateWindowExW(design.exStyle, design.windowClass, design.text, WS_CHILD | WS_VISIBLE | design.style, 0, 0, 0,
-                        0, parent, reinterpret_cast<HMENU>(kFirstControlId + i), instance_, nullptr);
+    const main_window::Control& design = kControls[i];
+    const WindowKind kind = WindowKindOf(design.kind);
+    this->*kMembers[i] =
+        CreateWindowExW(kind.exStyle, kind.windowClass, L"", WS_CHILD | WS_VISIBLE | kind.style, 0, 0, 0, 0,
+                        design.inPanel ? Panel1 : window_, reinterpret_cast<HMENU>(kFirstControlId + i), instance_,
+                        nullptr);
   }
   SendMessageW(chGoDir, BM_SETCHECK, BST_CHECKED, 0);
   SendMessageW(chRun, BM_SETCHECK, BST_CHECKED, 0);
@@ -244,17 +241,12 @@ void TfrmMain::CreateControls() {
 void TfrmMain::Layout(int dpi) {
   dpi_ = dpi;
   const auto scale = [dpi](int pixels) { return MulDiv(pixels, dpi, USER_DEFAULT_SCREEN_DPI); };
-  // TrueType first: the bitmap cut of this face neither scales nor bolds.
-  const auto makeFont = [&](int weight) {
-    return UniqueGdiObject(CreateFontW(-MulDiv(kFontPoints, dpi, 72), 0, 0, 0, weight, FALSE, FALSE, FALSE,
-                                       DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                       DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif"));
-  };
+  const auto makeFont = [&](int weight) { return CreateLanguageFont(main_window::FontOf(dpi, weight)); };
   UniqueGdiObject font = makeFont(FW_NORMAL);
   UniqueGdiObject boldFont = makeFont(FW_BOLD);
-  for (const ControlDesign& design : kControls) {
-    HWND control = this->*design.member;
-    const Bounds& b = design.bounds;
+  for (size_t i = 0; i < kControls.size(); ++i) {
+    HWND control = this->*kMembers[i];
+    const main_window::Bounds& b = kControls[i].bounds;
     MoveWindow(control, scale(b.left), scale(b.top), scale(b.width), scale(b.height), FALSE);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>((control == lbBoldTitle ? boldFont : font).get()),
                  FALSE);
@@ -267,6 +259,20 @@ void TfrmMain::Layout(int dpi) {
   SendMessageW(Image1, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture.get()));
   headerPicture_ = std::move(picture);
   InvalidateRect(window_, nullptr, TRUE);
+}
+
+void TfrmMain::ShowLanguage() {
+  const bool mirrored = RightToLeft();
+  SetMirrored(window_, mirrored);
+  for (size_t i = 0; i < kControls.size(); ++i) {
+    HWND control = this->*kMembers[i];
+    // The folder box holds a path, which reads left to right in every
+    // language; it only takes its mirrored place.
+    SetMirrored(control, mirrored && kControls[i].kind != Kind::Edit);
+    if (const auto text = kControls[i].text) SetWindowTextW(control, WideText(*text).c_str());
+  }
+  // Mirrored, the controls' places count from the other edge.
+  Layout(dpi_);
 }
 
 void TfrmMain::PressFocusedButton() {
@@ -337,7 +343,7 @@ void TfrmMain::Close() {
 void TfrmMain::butCloseClick() { SendMessageW(window_, WM_CLOSE, 0, 0); }
 
 void TfrmMain::butDirSelClick() {
-  const std::string folder = BrowseForFolder(L"Выберите каталог", "", false);
+  const std::string folder = BrowseForFolder(WideText(TextId::ChooseFolderPrompt), "", false);
   if (!folder.empty()) SetFolderText(folder);
 }
 

@@ -56,6 +56,9 @@ class TfrmMain final : public MainWindowView {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void CreateControls();
   void Layout(int dpi);
+  // The texts of the program's language, and the mirrored layout of a
+  // right-to-left one.
+  void ShowLanguage();
   void OnCommand(HWND control);
   void PressFocusedButton();
   void ShowProgressPosition();

@@ -9,6 +9,8 @@ constexpr std::string_view kOptionsItem = "options.setup.txt";
 constexpr std::string_view kNameOption = "name";
 constexpr std::string_view kDirInstallOption = "dir_install";
 constexpr std::string_view kRunOption = "run";
+// The language of every text, "auto" for the user's (platform/texts.h).
+constexpr std::string_view kLanguageOption = "language";
 
 // The folders the placeholders stand for; each ends with '\'.
 struct TemplateFolders {

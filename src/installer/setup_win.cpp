@@ -7,9 +7,20 @@
 
 #include "installer/main_window_win.h"
 #include "installer/system_dlls_win.h"
+#include "installer/resources/resource_ids.h"
 #include "pack/archive.h"
+#include "platform/text.h"
+#include "platform/texts.h"
 
 namespace {
+
+// The language the vendor branded the program with (packer dist
+// --language); empty when none was.
+std::string BrandedLanguage(HINSTANCE instance) {
+  HRSRC found = FindResourceW(instance, MAKEINTRESOURCEW(IDR_LANGUAGE), MAKEINTRESOURCEW(10));  // RT_RCDATA
+  const void* bytes = found ? LockResource(LoadResource(instance, found)) : nullptr;
+  return bytes ? std::string(static_cast<const char*>(bytes), SizeofResource(instance, found)) : std::string();
+}
 
 void RunMessageLoop(HWND window) {
   MSG message;
@@ -38,6 +49,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // never from beside the program (see system_dlls_win.cpp).
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   LoadSystemDllsInAdvance();
+  // Everything the program says from here on, also before its options are
+  // read, speaks the branded language.
+  SetLanguage(PickLanguage(BrandedLanguage(instance), UserLanguageTag()));
 
   // Module start-up: the archive starts closed.
   CloseArchive();

@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "platform/path_strings.h"
 #include "platform/text.h"
+#include "platform/texts.h"
 
 std::string ArchiveBaseName(const std::string& archivePath) {
   std::string name = FileNamePart(archivePath);
@@ -21,12 +22,12 @@ namespace {
 
 // `missing` counts from 0; a payload of several volumes says which one.
 std::wstring MissingDataFileText(const Binding& binding, size_t missing) {
-  if (binding.kind == BindingKind::None) return L"Не обнаружен файл с данными.";
+  if (binding.kind == BindingKind::None) return WideText(TextId::NoDataFile);
   std::string which;
   if (binding.VolumeCount() > 1) {
-    which = " (" + std::to_string(missing + 1) + " из " + std::to_string(binding.VolumeCount()) + ")";
+    which = FormatText(TextId::VolumeOfVolumes, {std::to_string(missing + 1), std::to_string(binding.VolumeCount())});
   }
-  return Utf8ToWide("Не обнаружен файл с данными этой установки" + which + ". Получите новую копию установки.");
+  return Utf8ToWide(FormatText(TextId::NoOwnDataFile, {which}));
 }
 
 }  // namespace
@@ -56,6 +57,11 @@ StartUpResult StartUp(InstallerState& state, MainWindowView& view, const Templat
     return StartUpResult::Damaged;
   }
 
+  // The language the options choose wins over the one the program was
+  // branded with; what was said before they were read spoke that one.
+  if (const std::string language = options.Value(kLanguageOption); !language.empty()) {
+    SetLanguage(PickLanguage(language, UserLanguageTag()));
+  }
   state.appName = options.Value(kNameOption);
   if (state.appName.empty()) state.appName = state.archiveBaseName;
   view.SetFolderText(ExpandDirectoryTemplate(options.Value(kDirInstallOption), state.appName, folders));

@@ -11,13 +11,11 @@
 #include "platform/file_stream.h"
 #include "platform/files.h"
 #include "platform/path_strings.h"
+#include "platform/texts.h"
 
 TDatPack ArchiveState;
 
 namespace {
-
-constexpr wchar_t kBadSignature[] = L"Неверная сигнатура архива";
-constexpr wchar_t kUnreadableArchive[] = L"Ошибка иницилизации архива";
 
 enum class DirectoryError { None, BadSignature, Unreadable, Damaged };
 
@@ -133,7 +131,7 @@ bool OpenArchive(const std::string& path) {
     throw;
   } catch (const Failure&) {
     CloseArchive();
-    ShowNotice(kUnreadableArchive);
+    ShowNotice(WideText(TextId::ArchiveUnreadable));
     return false;
   }
 }
@@ -151,7 +149,7 @@ bool OpenArchiveFrom(const std::string& path, std::unique_ptr<ReadStream> stream
       return true;
     case DirectoryError::BadSignature:
       CloseArchive();
-      ShowNotice(kBadSignature);
+      ShowNotice(WideText(TextId::BadSignature));
       return false;
     case DirectoryError::Damaged:
       CloseArchive();
@@ -160,7 +158,7 @@ bool OpenArchiveFrom(const std::string& path, std::unique_ptr<ReadStream> stream
       break;
   }
   CloseArchive();
-  ShowNotice(kUnreadableArchive);
+  ShowNotice(WideText(TextId::ArchiveUnreadable));
   return false;
 }
 

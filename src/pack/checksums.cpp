@@ -5,7 +5,7 @@
 #include "pack/format.h"
 
 DamagedData::DamagedData(std::string_view what)
-    : Failure("Файл с данными повреждён: " + std::string(what) + ". Получите новую копию установки."), subject_(what) {}
+    : Failure(FormatText(TextId::DamagedData, {what})), subject_(what) {}
 
 namespace {
 

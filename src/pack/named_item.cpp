@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/path_strings.h"
 #include "platform/text.h"
+#include "platform/texts.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -47,7 +48,7 @@ void LoadNamedItem(MemoryStream& destination, std::string_view name) {
              ArchiveState.itemsFromDisk && FileExistsAt(path)) {
     LoadFile(destination, path);
   } else {
-    ShowNotice(L"Не найден файл \r\n" + Utf8ToWide(name));
+    ShowNotice(Utf8ToWide(FormatText(TextId::ItemNotFound, {name})));
   }
 }
 

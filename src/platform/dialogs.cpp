@@ -3,6 +3,7 @@
 #include "platform/files.h"
 #include "platform/path_strings.h"
 #include "platform/text.h"
+#include "platform/texts.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -25,7 +26,9 @@ std::string ApplicationTitle() { return ApplicationTitleOf(ProgramPath()); }
 
 std::string ErrorBoxText(std::string_view failureText) {
   std::string text(failureText);
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+  // The language's own full stop ("." or "。"), never a second one.
+  const std::string_view fullStop = Text(TextId::FullStop);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.' && !text.ends_with(fullStop)) text += fullStop;
   return text;
 }
 

@@ -1,6 +1,8 @@
 // The program's three message dialogs. Notices and warnings carry the
-// program's own (Russian) texts, so they take UTF-16; the error box shows a
-// runtime failure text, which is UTF-8 like the file names inside it.
+// program's own texts (platform/texts.h), so they take UTF-16; the error
+// box shows a runtime failure text, which is UTF-8 like the file names
+// inside it. All of them speak the program's language, and are mirrored
+// for a right-to-left one.
 #pragma once
 
 #include <functional>
@@ -9,10 +11,11 @@
 
 // Shows the text in a plain modal dialog and waits for OK.
 void ShowNotice(std::wstring_view text);
-// As ShowNotice, captioned "Warning" and with the exclamation icon.
+// As ShowNotice, captioned "Warning" (in the program's language) and with
+// the exclamation icon.
 void ShowWarning(std::wstring_view text);
-// Shows a failure that ended a user action, with a period appended when its
-// last character sorts after '.'.
+// Shows a failure that ended a user action, with a period (the language's
+// full stop) appended when its last character sorts after '.'.
 void ShowErrorBox(std::string_view failureText);
 
 // The program file's name up to its first '.', lower-cased after the first

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/language_font_win.h"
 #include "platform/text.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -13,22 +15,30 @@ constexpr WORD kTextId = 100;
 constexpr WORD kIconId = 101;
 constexpr WORD kButtonClass = 0x0080;
 constexpr WORD kStaticClass = 0x0082;
-// IDI_WARNING in its wide form; the headers pick the form by UNICODE.
+// IDI_WARNING and IDI_ERROR in their wide form; the headers pick the form
+// by UNICODE.
 const auto kWarningIcon = MAKEINTRESOURCEW(32515);
+const auto kErrorIcon = MAKEINTRESOURCEW(32513);
 
 struct DialogContent {
   std::wstring caption;
   std::wstring text;
-  bool warningIcon;
+  LPCWSTR icon;  // none: null
+};
+
+// What the dialog shows, and the font of its language while it is shown.
+struct DialogState {
+  const DialogContent& content;
+  UniqueGdiObject font;
 };
 
 // An in-memory dialog template: the controls get their sizes in
 // WM_INITDIALOG, once the text can be measured with the dialog's font.
 class TemplateBuilder {
  public:
-  void Header(DWORD style, WORD itemCount) {
+  void Header(DWORD style, DWORD extendedStyle, WORD itemCount) {
     Dword(style);
-    Dword(0);  // extended style
+    Dword(extendedStyle);
     words_.push_back(itemCount);
     for (int i = 0; i < 4; ++i) words_.push_back(0);  // x, y, cx, cy
     words_.push_back(0);                              // no menu
@@ -38,10 +48,10 @@ class TemplateBuilder {
     String(L"MS Shell Dlg");
   }
 
-  void Item(DWORD style, WORD id, WORD windowClass, const wchar_t* text) {
+  void Item(DWORD style, DWORD extendedStyle, WORD id, WORD windowClass, const wchar_t* text) {
     if (words_.size() % 2) words_.push_back(0);  // items are DWORD aligned
     Dword(style);
-    Dword(0);
+    Dword(extendedStyle);
     for (int i = 0; i < 4; ++i) words_.push_back(0);
     words_.push_back(id);
     words_.push_back(0xFFFF);
@@ -75,7 +85,7 @@ void Layout(HWND dialog, const DialogContent& content) {
   SetWindowTextW(textControl, content.text.c_str());
   RECT textRect = {0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0};
   HDC dc = GetDC(textControl);
-  HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+  HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(textControl, WM_GETFONT, 0, 0)));
   DrawTextW(dc, content.text.c_str(), static_cast<int>(content.text.size()), &textRect,
             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
   // The control draws a line a few pixels wider than measured here (seen
@@ -89,7 +99,7 @@ void Layout(HWND dialog, const DialogContent& content) {
 
   int textLeft = margin;
   int contentHeight = textRect.bottom;
-  if (content.warningIcon) {
+  if (content.icon) {
     const int iconSize = GetSystemMetrics(SM_CXICON);
     MoveWindow(GetDlgItem(dialog, kIconId), margin, margin, iconSize, iconSize, FALSE);
     textLeft += iconSize + margin;
@@ -112,10 +122,17 @@ void Layout(HWND dialog, const DialogContent& content) {
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
-      const auto& content = *reinterpret_cast<const DialogContent*>(lParam);
+      auto& state = *reinterpret_cast<DialogState*>(lParam);
+      const DialogContent& content = state.content;
       SetWindowTextW(dialog, content.caption.c_str());
-      if (content.warningIcon) {
-        SendDlgItemMessageW(dialog, kIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, kWarningIcon)),
+      LOGFONTW font{};
+      GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
+      state.font = CreateLanguageFont(font);
+      for (const int item : {int{kTextId}, IDOK}) {
+        SendDlgItemMessageW(dialog, item, WM_SETFONT, reinterpret_cast<WPARAM>(state.font.get()), FALSE);
+      }
+      if (content.icon) {
+        SendDlgItemMessageW(dialog, kIconId, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, content.icon)),
                             0);
       }
       Layout(dialog, content);
@@ -129,27 +146,41 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   }
 }
 
-void ShowMessageDialog(DialogKind kind, std::wstring_view text) {
-  DialogContent content{kind == DialogKind::Warning ? L"Warning" : Utf8ToWide(ApplicationTitle()), std::wstring(text),
-                        kind == DialogKind::Warning};
-  if (SendToDialogSink(kind, content.text)) return;
-
+void ShowMessageDialog(const DialogContent& content) {
+  const std::wstring ok = WideText(TextId::OkButton);
   TemplateBuilder builder;
-  builder.Header(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, content.warningIcon ? 3 : 2);
-  builder.Item(WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, kTextId, kStaticClass, L"");
-  builder.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK, kButtonClass, L"OK");
-  if (content.warningIcon) builder.Item(WS_CHILD | WS_VISIBLE | SS_ICON, kIconId, kStaticClass, L"");
+  // Mirrored for a right-to-left language, and its text read that way.
+  const DWORD rightToLeft = RightToLeft() ? WS_EX_LAYOUTRTL | WS_EX_RTLREADING : 0;
+  builder.Header(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, rightToLeft, content.icon ? 3 : 2);
+  builder.Item(WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, rightToLeft, kTextId, kStaticClass, L"");
+  builder.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, kButtonClass, ok.c_str());
+  if (content.icon) builder.Item(WS_CHILD | WS_VISIBLE | SS_ICON, 0, kIconId, kStaticClass, L"");
+  DialogState state{content, {}};
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), builder.Get(), GetActiveWindow(), DialogProc,
-                          reinterpret_cast<LPARAM>(&content));
+                          reinterpret_cast<LPARAM>(&state));
 }
 
 }  // namespace
 
-void ShowNotice(std::wstring_view text) { ShowMessageDialog(DialogKind::Notice, text); }
-void ShowWarning(std::wstring_view text) { ShowMessageDialog(DialogKind::Warning, text); }
+void ShowNotice(std::wstring_view text) {
+  if (SendToDialogSink(DialogKind::Notice, std::wstring(text))) return;
+  ShowMessageDialog({Utf8ToWide(ApplicationTitle()), std::wstring(text), nullptr});
+}
+
+void ShowWarning(std::wstring_view text) {
+  if (SendToDialogSink(DialogKind::Warning, std::wstring(text))) return;
+  ShowMessageDialog({WideText(TextId::WarningCaption), std::wstring(text), kWarningIcon});
+}
 
 void ShowErrorBox(std::string_view failureText) {
   const std::wstring text = Utf8ToWide(ErrorBoxText(failureText));
   if (SendToDialogSink(DialogKind::Error, text)) return;
-  MessageBoxW(GetActiveWindow(), text.c_str(), Utf8ToWide(ApplicationTitle()).c_str(), MB_OK | MB_ICONSTOP);
+  const std::wstring caption = Utf8ToWide(ApplicationTitle());
+  // The system's box labels its button in the language of Windows; in a
+  // chosen language the box is ours, so that every word of it is.
+  if (CurrentLanguage()) {
+    ShowMessageDialog({caption, text, kErrorIcon});
+  } else {
+    MessageBoxW(GetActiveWindow(), text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
+  }
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/texts.h"
+
 // Not a std::runtime_error: that one keeps its text in the runtime's old
 // copy-on-write string, which would bring a second string implementation
 // of 20 KiB into Setup.exe.
@@ -20,9 +22,10 @@ class Failure : public std::exception {
   std::string text_;
 };
 
-// The failure texts of the file and stream layers.
-inline Failure CannotCreateFile(std::string_view path) { return Failure("Cannot create file " + std::string(path)); }
-inline Failure CannotOpenFile(std::string_view path) { return Failure("Cannot open file " + std::string(path)); }
-inline Failure StreamReadError() { return Failure("Stream read error"); }
-inline Failure StreamWriteError() { return Failure("Stream write error"); }
-inline Failure UnableToCreateDirectory() { return Failure("Unable to create directory"); }
+// The failure texts of the file and stream layers, in the program's
+// language.
+inline Failure CannotCreateFile(std::string_view path) { return Failure(FormatText(TextId::CannotCreateFile, {path})); }
+inline Failure CannotOpenFile(std::string_view path) { return Failure(FormatText(TextId::CannotOpenFile, {path})); }
+inline Failure StreamReadError() { return Failure(std::string(Text(TextId::StreamReadError))); }
+inline Failure StreamWriteError() { return Failure(std::string(Text(TextId::StreamWriteError))); }
+inline Failure UnableToCreateDirectory() { return Failure(std::string(Text(TextId::UnableToCreateDirectory))); }

@@ -12,3 +12,8 @@ std::string WideToUtf8(std::wstring_view text);
 // Lower-cases with the system's rules for any script: for the program's own
 // file name. The data file's names follow cp1251::LowerCase instead.
 std::string LowerCase(std::string_view text);
+
+// The language of the user's Windows, the one its own dialogs speak
+// (GetUserDefaultUILanguage), as a tag: "de-DE", "zh-TW". Empty where
+// there is none to ask (the Linux stand-in).
+std::string UserLanguageTag();

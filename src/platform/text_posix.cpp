@@ -17,3 +17,5 @@ std::string WideToUtf8(std::wstring_view text) {
 }
 
 std::string LowerCase(std::string_view text) { return cp1251::LowerCase(text); }
+
+std::string UserLanguageTag() { return {}; }

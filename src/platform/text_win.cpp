@@ -23,3 +23,9 @@ std::string LowerCase(std::string_view text) {
   if (!wide.empty()) CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
   return WideToUtf8(wide);
 }
+
+std::string UserLanguageTag() {
+  wchar_t tag[LOCALE_NAME_MAX_LENGTH];
+  if (!LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), tag, LOCALE_NAME_MAX_LENGTH, 0)) return {};
+  return WideToUtf8(tag);
+}

@@ -8,6 +8,7 @@
 #include "host_names.h"
 #include "pack/format.h"
 #include "pe_resources.h"
+#include "platform/texts.h"
 #include "platform/utf8.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 constexpr uint16_t kIconGroupId = 1;
 constexpr uint16_t kHeaderPictureId = 100;
 constexpr uint16_t kVersionId = 1;
+constexpr uint16_t kLanguageId = 200;  // IDR_LANGUAGE
 
 std::string ReadFile(const std::filesystem::path& path, const char* option) {
   if (!std::filesystem::is_regular_file(path)) {
@@ -174,6 +176,15 @@ std::string WithManifestVersion(std::string manifest, const std::array<uint16_t,
   return std::regex_replace(manifest, kIdentity, "$1" + Dotted(file) + "\"", std::regex_constants::format_first_only);
 }
 
+// "auto", or the tag of a language the installer has, as the catalogue
+// writes it.
+std::string LanguageChoice(const std::string& choice) {
+  if (IsAutomaticLanguage(choice)) return "auto";
+  if (const Language* language = FindLanguage(choice)) return language->tag;
+  throw ResourceError("--language is \"" + choice + "\": the installer has no such language; it has " +
+                      LanguageTags() + ", and auto");
+}
+
 }  // namespace
 
 std::string BrandedStub(const std::string& stub, const Branding& branding) {
@@ -196,7 +207,8 @@ std::string BrandedStub(const std::string& stub, const Branding& branding) {
     const bool replaced =
         type == resource_type::kVersion ||
         (!branding.icon.empty() && (type == resource_type::kIcon || type == resource_type::kGroupIcon)) ||
-        (!branding.headerPicture.empty() && type == resource_type::kBitmap && resource.id == kHeaderPictureId);
+        (!branding.headerPicture.empty() && type == resource_type::kBitmap && resource.id == kHeaderPictureId) ||
+        (!branding.language.empty() && type == resource_type::kRcData && resource.id == kLanguageId);
     if (type == resource_type::kManifest) resource.data = WithManifestVersion(resource.data, fileVersion);
     if (!replaced) resources.push_back(std::move(resource));
   }
@@ -206,5 +218,8 @@ std::string BrandedStub(const std::string& stub, const Branding& branding) {
   }
   resources.push_back(
       {resource_type::kVersion, kVersionId, language, VersionResource(branding, fileVersion, productVersion)});
+  if (!branding.language.empty()) {
+    resources.push_back({resource_type::kRcData, kLanguageId, language, LanguageChoice(branding.language)});
+  }
   return ReplaceResources(stub, resources);
 }

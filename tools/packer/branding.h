@@ -17,6 +17,7 @@ struct Branding {
   std::string productVersion;  // empty: the packer's own version
   std::string fileVersion;     // empty: the packer's own version
   std::string outputName = "Setup";
+  std::string language;  // a tag or "auto"; none: the stub's choice (none, as built)
 };
 
 // The stub's bytes with the branding in. Fails with ResourceError naming

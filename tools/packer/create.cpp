@@ -11,8 +11,10 @@
 #include "pack/archive_writer.h"
 #include "pack/entry_name.h"
 #include "pack/format.h"
+#include "pack/string_list.h"
 #include "platform/cp1251.h"
 #include "platform/path_strings.h"
+#include "platform/texts.h"
 #include "platform/utf8.h"
 #include "progress.h"
 #include "wildcard.h"
@@ -128,21 +130,36 @@ std::vector<Volume> PlanVolumes(const CreateOptions& options, const FileMap& fil
 // most likely wrote UTF-8: recognised by its byte-order mark, or by being
 // valid UTF-8 with bytes beyond ASCII (1251 text practically never is), it
 // is stored converted. Anything else is stored as it stands.
-std::string OptionsContent(const fs::path& path) {
+struct OptionsText {
+  std::string content;  // as stored
+  bool converted;       // from UTF-8
+};
+
+OptionsText ReadOptions(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::string text(std::istreambuf_iterator<char>(in), {});
   if (!in.eof() && !in) throw PackError("cannot read " + Printable(path) + ": " + Reason());
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   const bool marked = text.starts_with(kByteOrderMark);
   const bool beyondAscii = std::any_of(text.begin(), text.end(), [](char c) { return c & 0x80; });
-  if (!marked && !(beyondAscii && utf8::IsValid(text))) return text;
+  if (!marked && !(beyondAscii && utf8::IsValid(text))) return {text, false};
   const auto converted = cp1251::FromUtf8(marked ? std::string_view(text).substr(kByteOrderMark.size()) : text);
   if (!converted) {
     throw PackError(Printable(path) + ": UTF-8 text that code page 1251 cannot represent (the installer reads " +
                     std::string(kOptionsName) + " in code page 1251)");
   }
-  std::cout << kOptionsName << ": converted from UTF-8 to code page 1251\n";
-  return *converted;
+  return {*converted, true};
+}
+
+// The installer would show a language it does not have in the user's own
+// or in English: the vendor meant another, so it is refused.
+void CheckLanguage(const fs::path& optionsPath) {
+  StringList options;
+  options.LoadFromText(cp1251::ToUtf8(ReadOptions(optionsPath).content));
+  const std::string language = options.Value("language");
+  if (language.empty() || IsAutomaticLanguage(language) || FindLanguage(language)) return;
+  throw PackError(Printable(optionsPath) + ": language=" + language +
+                  " is not a language the installer has; it has " + LanguageTags() + ", and auto");
 }
 
 void WriteArchive(const CreateOptions& options, const Volume& files, const fs::path& to, Progress& progress) {
@@ -154,7 +171,9 @@ void WriteArchive(const CreateOptions& options, const Volume& files, const fs::p
     for (const PackedFile* file : files) {
       const bool scramble = MatchesAny(options.scramblePatterns, file->name);
       if (file->name == kOptionsName) {
-        writer.Add(file->name, OptionsContent(file->path), scramble);
+        const OptionsText text = ReadOptions(file->path);
+        if (text.converted) std::cout << kOptionsName << ": converted from UTF-8 to code page 1251\n";
+        writer.Add(file->name, text.content, scramble);
         continue;
       }
       std::ifstream content(file->path, std::ios::binary);
@@ -185,6 +204,9 @@ fs::path VolumePath(const fs::path& first, size_t volume) {
 
 std::vector<fs::path> WriteDataFiles(const CreateOptions& options) {
   const FileMap files = CollectFiles(options);
+  if (const auto optionsItem = files.find(std::string(kOptionsName)); optionsItem != files.end()) {
+    CheckLanguage(optionsItem->second.path);
+  }
   const std::vector<Volume> volumes = PlanVolumes(options, files);
   std::vector<fs::path> written;
   // Each is written beside its name and moved into place only when all

@@ -10,6 +10,7 @@
 #include "packer_main.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "platform/texts.h"
 
 namespace {
 
@@ -59,8 +60,11 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "Stores every file below DIR under its path relative to DIR, in byte order\n"
      "of the names. Names must be representable in code page 1251.\n"
      "options.setup.txt is stored in lower case, and converted to code page 1251\n"
-     "when it is written in UTF-8. OUT.dat appears only when all went well; an\n"
-     "older OUT.dat is then replaced.\n"
+     "when it is written in UTF-8. A language= line in it must name one of the\n"
+     "installer's languages, or auto:\n"
+     "  {languages}\n"
+     "OUT.dat appears only when all went well; an older OUT.dat is then\n"
+     "replaced.\n"
      "\n"
      "  --scramble PATTERN  store the files whose names match PATTERN scrambled\n"
      "  --exclude PATTERN   leave out the files whose name, file name or one of\n"
@@ -109,7 +113,7 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "                   [--timestamp URL] [--sign-timeout SECONDS]\n"
      "                   [--icon ICO] [--header-picture BMP] [--product-name TEXT] [--company-name TEXT]\n"
      "                   [--file-description TEXT] [--legal-copyright TEXT] [--product-version A.B.C[.D]]\n"
-     "                   [--file-version A.B.C[.D]] [--output-name NAME]\n"
+     "                   [--file-version A.B.C[.D]] [--output-name NAME] [--language TAG|auto]\n"
      "                   [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
      "\n"
      "Packs DIR into OUT/NAME/NAME.dat (NAME: the name= of its options.setup.txt,\n"
@@ -159,7 +163,16 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "  --legal-copyright TEXT  LegalCopyright (left out by default)\n"
      "  --product-version V     ProductVersion, a.b.c[.d] (default the packer's)\n"
      "  --file-version V        FileVersion, a.b.c[.d] (default the packer's)\n"
-     "  --output-name NAME      the installer's file name without .exe (default Setup)\n"},
+     "  --output-name NAME      the installer's file name without .exe (default Setup)\n"
+     "  --language TAG|auto     the language of every text the installer shows,\n"
+     "                          also before it has read its options; auto: the\n"
+     "                          user's Windows display language where the\n"
+     "                          installer has it, else English. A language=\n"
+     "                          line in options.setup.txt wins over it.\n"
+     "                          Without either, the installer speaks Russian,\n"
+     "                          with the system's messages in English, as it\n"
+     "                          always has. The languages:\n"
+     "                          {languages}\n"},
     {"join",
      "usage: packer join SETUP.exe X.dat OUT.exe\n\nWrites OUT.exe, a copy of the built SETUP.exe that carries X.dat "
      "after its\n"
@@ -182,7 +195,12 @@ int Help(const std::vector<std::string>& args) {
   }
   const auto help = kCommandHelp.find(args[1]);
   if (args.size() > 2 || help == kCommandHelp.end()) return UsageError();
-  std::cout << help->second;
+  // The languages are the catalogue's, listed as it has them.
+  std::string text(help->second);
+  if (const size_t at = text.find("{languages}"); at != std::string::npos) {
+    text.replace(at, std::string_view("{languages}").size(), LanguageTags());
+  }
+  std::cout << text;
   return 0;
 }
 
@@ -233,7 +251,8 @@ int Dist(const std::vector<std::string>& args) {
       {"--product-name", &b.productName},         {"--company-name", &b.companyName},
       {"--file-description", &b.fileDescription}, {"--legal-copyright", &b.legalCopyright},
       {"--product-version", &b.productVersion},   {"--file-version", &b.fileVersion},
-      {"--output-name", &b.outputName},           {"--timestamp", &options.signing.timestamp},
+      {"--output-name", &b.outputName},           {"--language", &b.language},
+      {"--timestamp", &options.signing.timestamp},
       {"--expect-certificate", &options.signing.expectedCertificate}};
   const std::map<std::string_view, std::filesystem::path*> paths = {
       {"--icon", &b.icon},   {"--header-picture", &b.headerPicture},        {"--out", &options.out},

@@ -24,6 +24,7 @@ class ResourceError : public Failure {
 namespace resource_type {
 constexpr uint16_t kBitmap = 2;
 constexpr uint16_t kIcon = 3;
+constexpr uint16_t kRcData = 10;
 constexpr uint16_t kGroupIcon = 14;
 constexpr uint16_t kVersion = 16;
 constexpr uint16_t kManifest = 24;

@@ -1,0 +1,41 @@
+// Arabic: the window and the dialogs are mirrored. A text that ends in
+// punctuation ends with a right-to-left mark too, so that the punctuation
+// stays at its left end wherever the text is laid out left to right.
+#include "platform/languages/languages.h"
+
+const Language kArabic = {
+    .tag = "ar",
+    .rightToLeft = true,
+    .fontCharset = 178,  // ARABIC_CHARSET
+    .fontFace = nullptr,
+    .texts =
+        {
+            .ProcessLabel = "التقدم:\u200f",
+            .FolderLabel = "مجلد التثبيت:\u200f",
+            .ExitButton = "خروج",
+            .InstallButton = "تثبيت",
+            .HeaderTitle = "تثبيت البرنامج",
+            .HeaderPrompt = "اختر مجلداً ثم انقر فوق \"تثبيت\"\u200f",
+            .GoToFolderOption = "فتح مجلد البرنامج بعد التثبيت",
+            .ChooseButton = "استعراض...\u200f",
+            .RunOption = "تشغيل البرنامج",
+            .ChooseFolderPrompt = "اختر مجلداً",
+            .NoDataFile = "لم يتم العثور على ملف البيانات.\u200f",
+            .NoOwnDataFile = "لم يتم العثور على ملف البيانات الخاص بهذا الإعداد%1. احصل على نسخة جديدة من الإعداد.\u200f",
+            .VolumeOfVolumes = " (%1 من %2)\u200f",
+            .ItemNotFound = "لم يتم العثور على الملف \r\n%1",
+            .BadSignature = "توقيع ملف البيانات غير صالح",
+            .ArchiveUnreadable = "تعذرت قراءة ملف البيانات",
+            .CannotCreateFolder = "تعذر إنشاء المجلد",
+            .RefusedName = "اسم ملف غير صالح \r\n%1",
+            .DamagedData = "ملف البيانات تالف: %1. احصل على نسخة جديدة من الإعداد.\u200f",
+            .WarningCaption = "تحذير",
+            .OkButton = "موافق",
+            .FullStop = ".",
+            .CannotCreateFile = "تعذر إنشاء الملف %1",
+            .CannotOpenFile = "تعذر فتح الملف %1",
+            .StreamReadError = "خطأ في القراءة",
+            .StreamWriteError = "خطأ في الكتابة",
+            .UnableToCreateDirectory = "تعذر إنشاء المجلد",
+        },
+};
