@@ -39,11 +39,6 @@ install_missing() {
     apt-get update -q
     apt-get install -y -q "${missing[@]}"
   fi
-  # Wine takes the ANSI code page from the locale name, and maps non-ASCII
-  # file names only under an installed locale.
-  for l in ru_RU en_US; do
-    locale -a 2>/dev/null | grep -qi "^$l.utf-\?8$" || localedef -i "$l" -f UTF-8 "$l.UTF-8"
-  done
 }
 
 build() {
@@ -237,6 +232,9 @@ case "${1:-}" in
     cp build/windows/src/installer/Setup.exe "$out/dist/"
     echo "== the installer: $out/dist (Setup.exe and demo.dat)"
     tests/wine/show-window.sh "$out/dist/Setup.exe" "$out/setup.png"
+    # The window in every language, for a person to look at.
+    tests/wine/language-shots.sh build/windows/src/installer/Setup.exe build/native/tools/packer/packer \
+      "$out/payload" "$out/languages"
     ;;
   dist)
     dist "${@:2}"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog_text_win.h"
 #include "platform/dialogs.h"
 #include "platform/language_font_win.h"
 #include "platform/text.h"
@@ -44,8 +45,8 @@ class TemplateBuilder {
     words_.push_back(0);                              // no menu
     words_.push_back(0);                              // the standard dialog class
     words_.push_back(0);                              // empty title, set later
-    words_.push_back(8);                              // font size in points
-    String(L"MS Shell Dlg");
+    words_.push_back(dialog_text::kFontPoints);
+    String(dialog_text::kFontFace);
   }
 
   void Item(DWORD style, DWORD extendedStyle, WORD id, WORD windowClass, const wchar_t* text) {
@@ -87,7 +88,7 @@ void Layout(HWND dialog, const DialogContent& content) {
   HDC dc = GetDC(textControl);
   HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(textControl, WM_GETFONT, 0, 0)));
   DrawTextW(dc, content.text.c_str(), static_cast<int>(content.text.size()), &textRect,
-            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+            DT_CALCRECT | dialog_text::kFormat);
   // The control draws a line a few pixels wider than measured here (seen
   // under Wine), and would wrap a line's last word out of sight: it gets
   // one character's width to spare.
@@ -152,7 +153,7 @@ void ShowMessageDialog(const DialogContent& content) {
   // Mirrored for a right-to-left language, and its text read that way.
   const DWORD rightToLeft = RightToLeft() ? WS_EX_LAYOUTRTL | WS_EX_RTLREADING : 0;
   builder.Header(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, rightToLeft, content.icon ? 3 : 2);
-  builder.Item(WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, rightToLeft, kTextId, kStaticClass, L"");
+  builder.Item(WS_CHILD | WS_VISIBLE | dialog_text::kStyle, rightToLeft, kTextId, kStaticClass, L"");
   builder.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, kButtonClass, ok.c_str());
   if (content.icon) builder.Item(WS_CHILD | WS_VISIBLE | SS_ICON, 0, kIconId, kStaticClass, L"");
   DialogState state{content, {}};

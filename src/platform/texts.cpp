@@ -63,8 +63,12 @@ void SetLanguage(const Language* language) { g_language = language; }
 const Language* CurrentLanguage() { return g_language; }
 bool RightToLeft() { return g_language && g_language->rightToLeft; }
 
+bool HasText(const Language& language, TextId id) { return language.texts.*kFields[static_cast<size_t>(id)]; }
+
 std::string_view TextOf(const Language& language, TextId id) {
-  return language.texts.*kFields[static_cast<size_t>(id)];
+  // A text missing from a catalogue is shown in English, never as nothing.
+  const char* text = language.texts.*kFields[static_cast<size_t>(id)];
+  return text ? text : kEnglish.texts.*kFields[static_cast<size_t>(id)];
 }
 
 std::string_view Text(TextId id) {

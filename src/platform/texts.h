@@ -85,6 +85,7 @@ bool RightToLeft();
 // A text of the current language.
 std::string_view Text(TextId id);
 std::string_view TextOf(const Language& language, TextId id);
+bool HasText(const Language& language, TextId id);
 std::wstring WideText(TextId id);
 // The text with %1, %2... replaced by the arguments, which are not looked
 // at again: a path holding "%2" stays as it is.

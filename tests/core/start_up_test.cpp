@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "support/damaged_archive.h"
 #include "support/dialog_recorder.h"
+#include "support/language_scope.h"
 #include "support/recording_view.h"
 #include "support/temp_folder.h"
 
@@ -177,4 +178,29 @@ TEST_F(StartUpTest, ABoundInstallerFindsEveryVolumeOrNamesTheMissingOne) {
   EXPECT_EQ(Run(), StartUpResult::NoDataFile);
   EXPECT_EQ(dialogs.shown,
             Notices({L"Не обнаружен файл с данными этой установки (2 из 3). Получите новую копию установки."}));
+}
+
+TEST_F(StartUpTest, TheOptionsChooseTheLanguageOverTheBrandedOne) {
+  struct Case {
+    const char* optionsLine;
+    const char* branded;  // the language start-up begins in; null: none
+    const char* spoken;   // null: none
+  };
+  const Case cases[] = {
+      {"language=de", nullptr, "de"}, {"language=ja", "fr", "ja"}, {"", "fr", "fr"},
+      {"language=", "fr", "fr"},      {"", nullptr, nullptr},       {"language=xx", nullptr, "en"},  // no user language here
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.optionsLine);
+    const LanguageScope branded(c.branded ? FindLanguage(c.branded) : nullptr);
+    program.Write("Demo.dat", BuildArchive({{"options.setup.txt", std::string("name=Demo\r\n") + c.optionsLine}}));
+    ASSERT_EQ(Run(), StartUpResult::Ready);
+    EXPECT_EQ(CurrentLanguage(), c.spoken ? FindLanguage(c.spoken) : nullptr);
+  }
+}
+
+TEST_F(StartUpTest, WhatIsSaidBeforeTheOptionsSpeaksTheBrandedLanguage) {
+  const LanguageScope german(FindLanguage("de"));
+  EXPECT_EQ(Run(), StartUpResult::NoDataFile);
+  EXPECT_EQ(dialogs.shown, Notices({L"Die Datendatei wurde nicht gefunden."}));
 }

@@ -81,6 +81,20 @@ for i in 1 2; do
     --out "$work/again-$i" --icon "$work/vendor.ico" --product-name "Демо" >/dev/null
 done
 check "one file: made twice, the same bytes" cmp -s "$work/again-1/Demo/Setup.exe" "$work/again-2/Demo/Setup.exe"
+# The language: branded into the program as the catalogue's tag; one the
+# installer has not is refused, naming those it has, before anything is
+# written.
+build/native/tools/packer/packer dist "$source" --stub build/windows/src/installer/Setup.exe --out "$work/german" \
+  --language de_at >/dev/null
+"$wine_run" "$repo/build/windows/tests/pe_resources.exe" "$(winpath "$work/german/Demo/Setup.exe")" \
+  "$(winpath "$repo/src/installer/resources/setup.ico")" | tr -d '\r' > "$work/resources-german"
+check "language: branded as its tag" grep -qx 'language=de' "$work/resources-german"
+check "language: none branded unless asked" fails grep -q '^language=' "$work/resources-one"
+build/native/tools/packer/packer dist "$source" --stub build/windows/src/installer/Setup.exe --out "$work/klingon" \
+  --language tlh > /dev/null 2> "$work/klingon.err" && status=0 || status=$?
+check "language: one the installer has not is refused" test "$status" = 1
+check "language: ... naming those it has" grep -q 'it has ar, de, en, .*zh-TW, and auto' "$work/klingon.err"
+check "language: ... leaving nothing" test -z "$(ls -A "$work/klingon" 2>/dev/null)"
 check "one file: zipped twice, the same bytes" cmp -s "$work/again-1/Demo.zip" "$work/again-2/Demo.zip"
 mkdir "$work/alone" "$work/signals-one"
 touch "$work/signals-one/go"

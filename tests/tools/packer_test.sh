@@ -217,5 +217,18 @@ check "without --split: ... pointing to --split" grep -q -- '--split writes it a
 check "without --split: ... writing nothing" test -z "$(ls "$work" | grep '^nosplit')"
 check "--volume-size must be a number" fails "$packer" create "$work/n.dat" "$split" --split --volume-size 3k
 
+# language= in the options must name a language the installer has
+mkdir -p "$work/lang"
+for choice in de DE-at auto Auto pt-BR; do
+  printf 'name=Demo\r\nlanguage=%s\r\n' "$choice" > "$work/lang/options.setup.txt"
+  check "language=$choice: packed" "$packer" create "$work/lang.dat" "$work/lang" >/dev/null
+done
+printf 'name=Demo\r\nLanguage=tlh\r\n' > "$work/lang/options.setup.txt"
+"$packer" create "$work/tlh.dat" "$work/lang" 2>"$work/stderr" && status=0 || status=$?
+check "language=tlh: refused" test "$status" = 1
+check "language=tlh: ... naming the languages there are" grep -q 'language=tlh is not a language the installer has; it has ar, de, en, .*, and auto' "$work/stderr"
+check "language=tlh: ... writing nothing" test -z "$(ls "$work" | grep '^tlh')"
+check "help dist: the languages" sh -c "'$packer' help dist | grep -q 'ar, de, en, es, fr'"
+
 echo "$failures failed"
 [ "$failures" = 0 ]

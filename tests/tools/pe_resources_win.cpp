@@ -4,7 +4,8 @@
 //   pe_resources PROGRAM.exe [ICON.ico [PICTURE.bmp]]
 // Prints one "Field=value" line per field (UTF-8), then "icon=same" or
 // "icon=different" when an icon file is given, and "picture=same" or
-// "picture=different" when a picture is.
+// "picture=different" when a picture is, and "language=TAG" when the
+// program is branded with a language (packer dist --language).
 #include <windows.h>
 
 #include <cstdio>
@@ -132,6 +133,9 @@ int wmain(int argc, wchar_t** argv) {
     const std::vector<std::string> icon = module ? ProgramIcon(module) : std::vector<std::string>{};
     std::printf("icon=%s\n", !icon.empty() && icon == IconFile(argv[2]) ? "same" : "different");
     if (argc > 3) std::printf("picture=%s\n", module && SamePicture(module, argv[3]) ? "same" : "different");
+    // RT_RCDATA 200, which the installer reads its language from.
+    const std::string language = module ? ResourceBytes(module, MAKEINTRESOURCEW(10), MAKEINTRESOURCEW(200)) : "";
+    if (!language.empty()) std::printf("language=%s\n", language.c_str());
   }
   return 0;
 }
