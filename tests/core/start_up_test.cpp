@@ -188,14 +188,19 @@ TEST_F(StartUpTest, TheOptionsChooseTheLanguageOverTheBrandedOne) {
   };
   const Case cases[] = {
       {"language=de", nullptr, "de"}, {"language=ja", "fr", "ja"}, {"", "fr", "fr"},
-      {"language=", "fr", "fr"},      {"", nullptr, nullptr},       {"language=xx", nullptr, "en"},  // no user language here
+      {"language=", "fr", "fr"},      {"", nullptr, nullptr},       {"language=xx", nullptr, "auto"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.optionsLine);
     const LanguageScope branded(c.branded ? FindLanguage(c.branded) : nullptr);
     program.Write("Demo.dat", BuildArchive({{"options.setup.txt", std::string("name=Demo\r\n") + c.optionsLine}}));
     ASSERT_EQ(Run(), StartUpResult::Ready);
-    EXPECT_EQ(CurrentLanguage(), c.spoken ? FindLanguage(c.spoken) : nullptr);
+    // An unknown tag means the user's language (none natively, Russian under
+    // the tests' Wine), else English.
+    const Language* spoken = !c.spoken ? nullptr
+                             : std::string_view(c.spoken) == "auto" ? PickLanguage("auto", UserLanguageTag())
+                                                                    : FindLanguage(c.spoken);
+    EXPECT_EQ(CurrentLanguage(), spoken);
   }
 }
 

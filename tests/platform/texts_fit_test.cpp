@@ -47,9 +47,9 @@ int RoomForText(Kind kind, int width, int dpi) {
   }
 }
 
-// The rows a text inks, drawn from the top of its line: from `top` to one
-// before `bottom`. A font's line is taller than its glyphs, and a label
-// cuts off only what is inked.
+// The rows a text inks, black on white from the top of its line: from
+// `top` to one before `bottom`. A font's line is taller than its glyphs,
+// and a label cuts off only what is inked.
 struct InkedRows {
   int top, bottom;
 };
@@ -71,7 +71,9 @@ InkedRows InkOf(HDC dc, const std::wstring& text, SIZE size) {
   const auto* pixels = static_cast<const DWORD*>(bits);
   for (int y = 0; y < size.cy; ++y) {
     for (int x = 0; x < size.cx; ++x) {
-      if ((pixels[y * size.cx + x] & 0xFFFFFF) == 0xFFFFFF) continue;
+      // Ink is at least half dark: the faint edge that smoothing adds
+      // around a letter is no part of it.
+      if ((pixels[y * size.cx + x] & 0xFF) >= 0x80) continue;
       rows.top = std::min(rows.top, y);
       rows.bottom = std::max(rows.bottom, y + 1);
     }

@@ -1,6 +1,8 @@
 // Arabic: the window and the dialogs are mirrored. A text that ends in
 // punctuation ends with a right-to-left mark too, so that the punctuation
-// stays at its left end wherever the text is laid out left to right.
+// stays at its left end wherever the text is laid out left to right; a
+// file name or path is embedded left to right (U+202A ... U+202C), so that
+// its backslashes stay where they are.
 #include "platform/languages/languages.h"
 
 const Language kArabic = {
@@ -23,17 +25,17 @@ const Language kArabic = {
             .NoDataFile = "لم يتم العثور على ملف البيانات.\u200f",
             .NoOwnDataFile = "لم يتم العثور على ملف البيانات الخاص بهذا الإعداد%1. احصل على نسخة جديدة من الإعداد.\u200f",
             .VolumeOfVolumes = " (%1 من %2)\u200f",
-            .ItemNotFound = "لم يتم العثور على الملف \r\n%1",
+            .ItemNotFound = "لم يتم العثور على الملف \r\n\u202a%1\u202c",
             .BadSignature = "توقيع ملف البيانات غير صالح",
             .ArchiveUnreadable = "تعذرت قراءة ملف البيانات",
             .CannotCreateFolder = "تعذر إنشاء المجلد",
-            .RefusedName = "اسم ملف غير صالح \r\n%1",
-            .DamagedData = "ملف البيانات تالف: %1. احصل على نسخة جديدة من الإعداد.\u200f",
+            .RefusedName = "اسم ملف غير صالح \r\n\u202a%1\u202c",
+            .DamagedData = "ملف البيانات تالف: \u202a%1\u202c. احصل على نسخة جديدة من الإعداد.\u200f",
             .WarningCaption = "تحذير",
             .OkButton = "موافق",
             .FullStop = ".",
-            .CannotCreateFile = "تعذر إنشاء الملف %1",
-            .CannotOpenFile = "تعذر فتح الملف %1",
+            .CannotCreateFile = "تعذر إنشاء الملف \u202a%1\u202c",
+            .CannotOpenFile = "تعذر فتح الملف \u202a%1\u202c",
             .StreamReadError = "خطأ في القراءة",
             .StreamWriteError = "خطأ في الكتابة",
             .UnableToCreateDirectory = "تعذر إنشاء المجلد",
