@@ -1,5 +1,7 @@
 #include "installer/entry_writers.h"
 
+#include "platform/file_comparison.h"
+
 namespace {
 
 // Bound the memory that queued contents hold, and how far the workers run
@@ -42,9 +44,13 @@ void EntryWriters::Work() {
     const std::shared_ptr<Job> job = queue_[next_++];
     lock.Release();
     try {
-      job->check.Add(job->content);
-      job->check.Finish();
-      job->file = write_(job->destination, job->known, job->content);
+      // A file that holds the entry's bytes already is left as it is. No
+      // byte of the data file reaches the disk then, so it needs no check.
+      if (job->known != Destination::SameSize || !FileHolds(job->destination, job->content)) {
+        job->check.Add(job->content);
+        job->check.Finish();
+        job->file = write_(job->destination, job->known, job->content);
+      }
     } catch (...) {
       job->failure = std::current_exception();
     }
@@ -71,7 +77,7 @@ void EntryWriters::CommitFinished(Lock& lock, const std::function<void()>& while
     --next_;
     lock.Release();
     try {
-      job->file->Commit(whileWaiting);
+      if (job->file) job->file->Commit(whileWaiting);
     } catch (...) {
       lock.Acquire();
       failure_ = std::current_exception();

@@ -40,7 +40,9 @@ class EntryWriters {
   EntryWriters& operator=(const EntryWriters&) = delete;
 
   // Queues the next entry: its destination and what is known of it, its
-  // whole content, unchecked, and its check. A content that fails its check is never written. While
+  // whole content, unchecked, and its check. A content that fails its check
+  // is never written; a destination of the same size that holds the
+  // content already is not written again, and counts as committed. While
   // too much waits to be written, calls `whileWaiting` and commits what is
   // ready. Throws the failure of an earlier entry.
   void Add(std::string destination, Destination known, std::string content, EntryCheck check,
@@ -58,7 +60,7 @@ class EntryWriters {
     Destination known;
     std::string content;
     EntryCheck check;
-    std::unique_ptr<ReplacingFileWriter> file;  // written and closed when done
+    std::unique_ptr<ReplacingFileWriter> file;  // written and closed when done; none when unchanged
     std::exception_ptr failure;
     bool done = false;
   };

@@ -10,6 +10,7 @@
 #include "pack/checksums.h"
 #include "pack/entry_name.h"
 #include "platform/dialogs.h"
+#include "platform/file_comparison.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/path_strings.h"
@@ -53,10 +54,26 @@ std::string ContentOf(int position) {
 // 0.44 s instead of 0.51 s.
 constexpr int kPiecesPerMessageLook = 4;
 
+// Whether the file at `destination` holds the entry's bytes already, read
+// piece by piece beside the data file's. No byte of the data file reaches
+// the disk when it does, so the pieces need no check.
+bool Unchanged(int position, const std::string& destination, MainWindowView& view) {
+  FileComparison file(destination);
+  EntryReader reader(position);
+  std::string piece;
+  for (int n = 1; reader.Next(piece, kCopyChunkSize); ++n) {
+    if (!file.Next(piece)) return false;
+    if (n % kPiecesPerMessageLook == 0) view.ProcessMessages();
+  }
+  return file.Finish();
+}
+
 // A large entry is checked on another thread while it is written here,
-// and committed only once the check has passed.
+// and committed only once the check has passed. One that differs from a
+// file of its size is written from its start, as if there were none.
 void CopyEntry(int position, const std::string& destination, Destination known, BackgroundCheck& check,
                MainWindowView& view) {
+  if (known == Destination::SameSize && Unchanged(position, destination, view)) return;
   ReplacingFileWriter file(destination, known);
   check.Begin(EntryCheck(position));
   EntryReader reader(position);
@@ -84,6 +101,15 @@ void InstallClicked(const InstallerState& state, MainWindowView& view, Installer
 
 namespace {
 
+bool ByPath(const ListedFile& a, const ListedFile& b) { return a.path < b.path; }
+
+// What the listing of the destination's folder says of it.
+Destination What(const std::vector<ListedFile>& present, const std::string& destination, int64_t entrySize) {
+  const auto found = std::lower_bound(present.begin(), present.end(), ListedFile{destination, 0}, ByPath);
+  if (found == present.end() || found->path != destination) return Destination::Unknown;
+  return found->size == entrySize ? Destination::SameSize : Destination::Exists;
+}
+
 // Copies the open volume's entries below `target`; `done` entries of the
 // payload are installed before them.
 void CopyVolume(const std::string& target, int done, MainWindowView& view) {
@@ -93,23 +119,23 @@ void CopyVolume(const std::string& target, int done, MainWindowView& view) {
   BackgroundCheck largeEntryCheck;
   const auto pump = [&] { view.ProcessMessages(); };
   std::string folderMade;
-  std::vector<std::string> present;  // the files in it as its run of entries began, sorted
+  std::vector<ListedFile> present;  // the files in it as its run of entries began, by path
   for (int i = 0; i < ArchiveState.count; ++i) {
     try {
       const std::string destination = target + EntryAt(i).name;
       // Entries of one folder mostly follow each other: its existence is
       // checked once per run of them, not once per file. So are the files
-      // it holds: each of those is replaced without first trying to create
-      // it new, which an update pays for every file otherwise.
+      // it holds and their sizes: each of those is replaced without first
+      // trying to create it new, which an update pays for every file
+      // otherwise, and one of the entry's size is compared with it first.
       if (std::string entryFolder = DirectoryPart(destination); entryFolder != folderMade) {
         CreateFolderPath(entryFolder);
         present.clear();
-        ListFiles(entryFolder, "*", present);
-        std::sort(present.begin(), present.end());
+        ListFilesWithSizes(entryFolder, "*", present);
+        std::sort(present.begin(), present.end(), ByPath);
         folderMade = std::move(entryFolder);
       }
-      const Destination known =
-          std::binary_search(present.begin(), present.end(), destination) ? Destination::Exists : Destination::Unknown;
+      const Destination known = What(present, destination, EntryAt(i).size);
       if (static_cast<size_t>(EntryAt(i).size) <= kCopyChunkSize) {
         writers.Add(destination, known, ContentOf(i), EntryCheck(i), pump);
       } else {

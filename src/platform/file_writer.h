@@ -18,6 +18,10 @@ enum class Destination {
   // destination new. Under Wine each attempt is one more lookup of the
   // whole path in its server, which every thread waits on.
   Exists,
+  // As Exists, and the file has the size of the bytes to be written: the
+  // caller compares it with them first (platform/file_comparison.h), and
+  // writes only when they differ.
+  SameSize,
 };
 
 class ReplacingFileWriter {

@@ -96,10 +96,10 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& destination, Destina
     : destination_(destination) {
   // A new file is written in place: there is nothing to protect, and a
   // failure removes it again. Renaming costs as much as writing a small file.
-  UniqueFile file(known == Destination::Exists ? INVALID_HANDLE_VALUE : CreateNew(destination));
+  UniqueFile file(known != Destination::Unknown ? INVALID_HANDLE_VALUE : CreateNew(destination));
   if (file) {
     temporary_ = destination;
-  } else if (known == Destination::Exists || GetLastError() == ERROR_FILE_EXISTS) {
+  } else if (known != Destination::Unknown || GetLastError() == ERROR_FILE_EXISTS) {
     // An existing file is replaced only once its successor is complete. The
     // temporary file lies beside it, so the final move is a rename.
     const std::string folder = DirectoryPart(destination);

@@ -5,6 +5,13 @@
 
 std::string ProgramDir() { return DirectoryPart(ProgramPath()); }
 
+bool ListFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) {
+  std::vector<ListedFile> found;
+  const bool any = ListFilesWithSizes(folder, mask, found);
+  for (ListedFile& file : found) list.push_back(std::move(file.path));
+  return any;
+}
+
 bool CreateFolderPath(const std::string& path) {
   if (path.empty()) throw UnableToCreateDirectory();
   const std::string folder = RemoveTrailingBackslash(path);

@@ -2,6 +2,7 @@
 // folder creation. Paths are UTF-8; folders returned end with '\'.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,17 @@ std::string WindowsDir();
 std::string SystemDir();
 std::string TempDir();
 
+struct ListedFile {
+  std::string path;  // full
+  int64_t size;
+};
+
 // Appends the full path of every file (not folder) in `folder` matching
 // `mask` ("*.*" when empty), in the file system's order. False when the
 // search finds nothing at all.
 bool ListFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list);
+// The same, with each file's size as the listing gives it.
+bool ListFilesWithSizes(const std::string& folder, const std::string& mask, std::vector<ListedFile>& list);
 
 bool FolderExists(const std::string& path);
 // True when the first match for `path` exists and is not a folder.

@@ -21,7 +21,7 @@ std::string WindowsDir() { return "C:\\windows\\"; }
 std::string SystemDir() { return "C:\\windows\\system32\\"; }
 std::string TempDir() { return AddTrailingBackslash(WindowsPath(std::filesystem::temp_directory_path().string())); }
 
-bool ListFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) {
+bool ListFilesWithSizes(const std::string& folder, const std::string& mask, std::vector<ListedFile>& list) {
   const std::string prefix = AddTrailingBackslash(folder);
   const std::string pattern = mask.empty() ? "*" : mask;
   std::error_code error;
@@ -30,7 +30,7 @@ bool ListFiles(const std::string& folder, const std::string& mask, std::vector<s
     const std::string name = item.path().filename().string();
     if (fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
     found = true;
-    if (!item.is_directory(error)) list.push_back(prefix + name);
+    if (!item.is_directory(error)) list.push_back({prefix + name, static_cast<int64_t>(item.file_size(error))});
   }
   return found;
 }

@@ -42,13 +42,15 @@ std::string TempDir() {
   return SystemFolder([](wchar_t* b, DWORD n) { return GetTempPathW(n, b); });
 }
 
-bool ListFiles(const std::string& folder, const std::string& mask, std::vector<std::string>& list) {
+bool ListFilesWithSizes(const std::string& folder, const std::string& mask, std::vector<ListedFile>& list) {
   const std::string prefix = AddTrailingBackslash(folder);
   WIN32_FIND_DATAW match;
   UniqueFind search(win32::FindFirstFileW(LongPath(prefix + (mask.empty() ? "*.*" : mask)).c_str(), &match));
   if (!search) return false;
   do {
-    if (!(match.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) list.push_back(prefix + WideToUtf8(match.cFileName));
+    if (match.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const int64_t size = static_cast<int64_t>(uint64_t{match.nFileSizeHigh} << 32 | match.nFileSizeLow);
+    list.push_back({prefix + WideToUtf8(match.cFileName), size});
   } while (FindNextFileW(search.get(), &match));
   return true;
 }

@@ -61,6 +61,19 @@ class InstallRunTest : public testing::Test {
 
 const std::string kBig(3 * kCopyChunkSize + 17, 'x');
 
+// Writes a file below `folder` that was last written a day ago; returns
+// that time as the file system keeps it.
+std::filesystem::file_time_type WriteOld(const TempFolder& folder, const std::string& name,
+                                         const std::string& content) {
+  const std::filesystem::path path = TempFolder::Host(folder.Write(name, content));
+  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24));
+  return std::filesystem::last_write_time(path);
+}
+
+std::filesystem::file_time_type LastWritten(const TempFolder& folder, const std::string& name) {
+  return std::filesystem::last_write_time(TempFolder::Host(folder.Path() + name));
+}
+
 }  // namespace
 
 TEST_F(InstallRunTest, CopiesEveryEntryBelowTheFolderThenFinishes) {
@@ -92,6 +105,44 @@ TEST_F(InstallRunTest, ReplacesExistingFilesWhole) {
   target.Write("app\\a.txt", "the old and longer content");
   Install(Target());
   EXPECT_EQ(target.Read("app\\a.txt"), "new");
+}
+
+// An update writes only what changed: a file that holds its entry's bytes
+// stays as it is, its time included; one of the entry's size that differs
+// anywhere, and one of another size, are replaced. Small entries (the
+// workers') and large ones (the run's own) alike.
+TEST_F(InstallRunTest, AnUpdateWritesOnlyWhatChanged) {
+  std::string bigChanged = kBig;
+  bigChanged[kBig.size() / 2] = 'y';
+  struct Case {
+    const char* name;
+    std::string installed, packed;
+    bool rewritten;
+  };
+  const Case cases[] = {
+      {"same.txt", "same", "same", false},           {"same.bin", kBig, kBig, false},
+      {"empty.txt", "", "", false},                  {"middle.txt", "abcde", "abXde", true},
+      {"middle.bin", kBig, bigChanged, true},        {"last.bin", kBig, kBig.substr(0, kBig.size() - 1) + "y", true},
+      {"shorter.txt", "longer", "short", true},      {"longer.bin", kBig.substr(0, 1000), kBig, true},
+  };
+  std::vector<MemoryEntry> entries;
+  std::vector<std::filesystem::file_time_type> before;
+  for (const Case& c : cases) {
+    entries.push_back({c.name, c.packed});
+    before.push_back(WriteOld(target, std::string("app\\") + c.name, c.installed));
+  }
+  Pack(entries);
+  Install(Target());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(target.Read(std::string("app\\") + c.name), c.packed);
+    EXPECT_EQ(LastWritten(target, std::string("app\\") + c.name) != before[i], c.rewritten);
+  }
+  // Every entry counts in the progress, written or not.
+  EXPECT_NE(std::find(view.events.begin(), view.events.end(), "position " + std::to_string(std::size(cases))),
+            view.events.end());
+  EXPECT_EQ(view.events.back(), "close");
 }
 
 TEST_F(InstallRunTest, PostActionsFollowTheOptions) {
@@ -195,7 +246,9 @@ TEST_F(InstallRunTest, DamagedContentStopsTheRunAsAFailedWriteDoes) {
     for (int i = 0; i < 40; ++i) entries.push_back({"f" + std::to_string(i) + ".txt", "new " + std::to_string(i)});
     entries[20].content = content;
     state.archivePath = source.Write("demo.dat", DamagedArchive(entries, "f20.txt"));
-    target.Write("app\\f20.txt", "old 20");
+    // The sound file of the same size that a damaged download differs from.
+    const std::string installed = content.size() == kBig.size() ? kBig : "old 20";
+    target.Write("app\\f20.txt", installed);
     target.Write("app\\f30.txt", "old 30");
     view.events.clear();
     try {
@@ -206,7 +259,7 @@ TEST_F(InstallRunTest, DamagedContentStopsTheRunAsAFailedWriteDoes) {
     }
     for (int i = 0; i < 20; ++i)
       EXPECT_EQ(target.Read("app\\f" + std::to_string(i) + ".txt"), "new " + std::to_string(i));
-    EXPECT_EQ(target.Read("app\\f20.txt"), "old 20");
+    EXPECT_EQ(target.Read("app\\f20.txt"), installed);
     EXPECT_EQ(target.Read("app\\f30.txt"), "old 30");
     std::vector<std::string> left;
     ListFiles(Target(), "*", left);
@@ -276,6 +329,28 @@ TEST_F(InstallRunTest, ReinstallsOverHeldAndReadOnlyFiles) {
   EXPECT_EQ(target.Read("app\\big.bin"), kBig);
   EXPECT_EQ(view.events.back(), "close");
   EXPECT_GT(view.messagePumps, 20);  // every 10 ms of the 300
+}
+
+// A file that another program holds without read sharing cannot be
+// compared: it is replaced as before, though it held the entry's bytes.
+// One that is left alone keeps its attributes too.
+TEST_F(InstallRunTest, AFileThatCannotBeReadIsReplacedAsBefore) {
+  Pack({{"held.txt", "same"}, {"held.bin", kBig}, {"readonly.txt", "same"}});
+  const auto heldText = WriteOld(target, "app\\held.txt", "same");
+  const auto heldBig = WriteOld(target, "app\\held.bin", kBig);
+  const auto readOnlyText = WriteOld(target, "app\\readonly.txt", "same");
+  const std::wstring readOnly = Utf8ToWide(target.Path() + "app\\readonly.txt");
+  SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+  windows_rules::HoldWithoutReadSharing(L"held.*");
+  Install(Target());
+  windows_rules::Reset();
+  EXPECT_EQ(view.events.back(), "close");
+  EXPECT_NE(LastWritten(target, "app\\held.txt"), heldText);
+  EXPECT_NE(LastWritten(target, "app\\held.bin"), heldBig);
+  EXPECT_EQ(target.Read("app\\held.bin"), kBig);
+  EXPECT_EQ(LastWritten(target, "app\\readonly.txt"), readOnlyText);
+  EXPECT_EQ(GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY);
+  SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 // A close that reports a failed write (a network share's held-back write)

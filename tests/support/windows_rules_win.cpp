@@ -36,6 +36,7 @@ struct Rules {
   SRWLOCK lock = SRWLOCK_INIT;
   std::vector<ActiveHold> holds;
   std::vector<std::wstring> failingCloses;
+  std::vector<std::wstring> unreadable;
   std::map<HANDLE, std::wstring> closesToFail;
   std::vector<std::wstring> journal;
   std::wstring log;
@@ -82,6 +83,8 @@ Rules LoadedRules() {
       rules.holds.push_back({ParseHold(value), std::nullopt});
     } else if (key == L"failing-close") {
       rules.failingCloses.push_back(value);
+    } else if (key == L"unreadable") {
+      rules.unreadable.push_back(value);
     } else if (key == L"log") {
       rules.log = value;
     } else if (key == L"elevated") {
@@ -182,6 +185,12 @@ bool Held(const std::wstring& path) {
   return false;
 }
 
+bool Unreadable(const std::wstring& path) {
+  Locked rules;
+  return std::any_of(rules->unreadable.begin(), rules->unreadable.end(),
+                     [&](const std::wstring& name) { return NameMatches(name, path); });
+}
+
 // Whether the program made its thread an apartment. Asking COM would not
 // tell: Wine's input-method support initialises it on every thread that
 // makes a window, and Windows' does not.
@@ -192,6 +201,8 @@ thread_local int g_apartments = 0;
 void HoldFile(const Hold& hold) { Locked()->holds.push_back({hold, std::nullopt}); }
 
 void FailCloseOf(const std::wstring& name) { Locked()->failingCloses.push_back(name); }
+
+void HoldWithoutReadSharing(const std::wstring& name) { Locked()->unreadable.push_back(name); }
 
 std::vector<std::wstring> Journal() { return Locked()->journal; }
 
@@ -205,6 +216,7 @@ void Reset() {
   rules->desktopShell.reset();
   rules->holds.clear();
   rules->failingCloses.clear();
+  rules->unreadable.clear();
   rules->closesToFail.clear();
   rules->journal.clear();
 }
@@ -217,6 +229,9 @@ using namespace windows_rules;
 
 HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
   if (TooLong(path)) return Refuse(L"CreateFileW", path, ERROR_PATH_NOT_FOUND, INVALID_HANDLE_VALUE);
+  if ((access & GENERIC_READ) && disposition == OPEN_EXISTING && Unreadable(path)) {
+    return Refuse(L"CreateFileW", path, ERROR_SHARING_VIOLATION, INVALID_HANDLE_VALUE);
+  }
   HANDLE file = ::CreateFileW(path, access, share, nullptr, disposition, flags, nullptr);
   if (file != INVALID_HANDLE_VALUE && (access & GENERIC_WRITE)) {
     Locked rules;

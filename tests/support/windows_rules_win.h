@@ -26,6 +26,8 @@
 //                       delete
 //   hold:NAME:1000ms    renames are refused for a second from the first
 //   failing-close:NAME  closing a file of that name written to fails
+//   unreadable:NAME     opening NAME to read it is refused, as while a
+//                       program holds it without read sharing
 //   elevated:0          the process is not elevated (elevated:1: it is)
 //   desktop-shell:N     the tests' desktop shell, failing at step N of
 //                       DesktopShellStep (0: at none)
@@ -51,6 +53,7 @@ struct Hold {
 
 void HoldFile(const Hold& hold);
 void FailCloseOf(const std::wstring& name);
+void HoldWithoutReadSharing(const std::wstring& name);
 void SetElevated(bool elevated);
 void ProvideDesktopShell(DesktopShellStep failing);
 // Every refusal so far, one line each: the call and its path; every
