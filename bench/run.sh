@@ -27,15 +27,20 @@ results=$scratch/results.txt
 : > "$results"
 
 # -- payloads and data files, made once ------------------------------------
-if [ ! -f "$scratch/payloads/.done" ]; then
+# (.versions: made by a maker that writes the next versions too)
+if [ ! -f "$scratch/payloads/.versions" ]; then
   rm -rf "$scratch/payloads"
   "$repo/build/native/bench/make_payloads" "$scratch/payloads"
-  touch "$scratch/payloads/.done"
+  touch "$scratch/payloads/.done" "$scratch/payloads/.versions"
 fi
 cases=(big big-scrambled mixed small)
+# What updates install over big, mixed and small: their next versions, and
+# (mixed and small) every file changed.
+versions=(big-next mixed-next small-next mixed-all small-all)
 payload_of() { echo "$scratch/payloads/${1%-scrambled}"; }
-for c in "${cases[@]}"; do
+for c in "${cases[@]}" "${versions[@]}"; do
   for variant in "" -plain; do
+    [[ $c != *-next && $c != *-all || -z $variant ]] || continue
     dist=$scratch/dist-$c$variant
     mkdir -p "$dist"
     cp "$setup" "$dist/Setup.exe"
@@ -50,7 +55,7 @@ for c in "${cases[@]}"; do
   done
 done
 if [ -n "$before" ]; then
-  for c in "${cases[@]}"; do
+  for c in "${cases[@]}" "${versions[@]}"; do
     dist=$scratch/dist-$c-before
     mkdir -p "$dist"
     cp "$before" "$dist/Setup.exe"
@@ -70,7 +75,7 @@ printf 'name=Bench\r\n' > "$one/payload/options.setup.txt"
 rm -rf "$one/big.dat" "$one/payload"
 
 # -- the peer: a stored 64-bit NSIS installer of each payload, made once -----
-for p in big mixed small; do
+for p in big mixed small "${versions[@]}"; do
   peer=$scratch/peer-$p.exe
   [ -f "$peer" ] && continue
   cat > "$scratch/peer-$p.nsi" <<NSI
@@ -175,10 +180,12 @@ run_cp() {  # cp -r of the same payload into the same kind of target
   rm -rf "$target"
 }
 
-# -- reinstalls: a payload installed over its own installed tree ------------
+# -- reinstalls: a payload's installed tree, installed over ----------------
 # The tree is written by cp -r and flushed before the timing starts, as
-# when an update comes days after the install: all of it, or every other
-# file (half). On this machine's file system, and on one without ext4's
+# when an update comes days after the install. Over it goes the same
+# payload (full: a repair), its next version (update) or, for mixed and
+# small, the version with every file changed at its size (all: the worst
+# case for a comparison). On this machine's file system, and on one without ext4's
 # replace rules, where renaming or truncating over a file forces its
 # successor's data out and frees the old blocks at once (auto_da_alloc,
 # discard): an ext4 image mounted here without them, else tmpfs.
@@ -197,40 +204,44 @@ if ! mountpoint -q "$other"; then
 fi
 trap '"$wine_run" --stop "$scratch"; ! mountpoint -q "$other" || umount "$other"' EXIT
 reinstall_file_systems=(disk); [ -z "$other_kind" ] || reinstall_file_systems+=(other)
-reinstall_cases=(big-full mixed-full small-full mixed-half small-half)
+reinstall_cases=(big-full big-update mixed-full mixed-update mixed-all small-full small-update small-all)
+# The payload a reinstall case installs.
+installed_by() {
+  case ${1#*-} in full) echo "${1%-*}" ;; update) echo "${1%-*}-next" ;; all) echo "${1%-*}-all" ;; esac
+}
 # Where a reinstall's time goes, per byte (big) and per file (small): ours
 # also without checksums, and the floor installer overwriting in place as
 # the peer does and replacing through a file beside, the least a replace
 # that keeps the old file until the new one is complete can spend.
 breakdown_cases=" big-full small-full "
 # reinstall PROGRAM FS: ours, ours-plain, ours-before, floor, floor-replace
-# or the peer over its own tree of case $c (PAYLOAD-full or PAYLOAD-half)
-# on the file system FS (disk or other).
+# or the peer installing case $c (PAYLOAD-full, -update or -all) over the
+# payload's tree on the file system FS (disk or other).
 reinstall() {
-  local program=$1 fs=$2 payload=$scratch/payloads/${c%-*} target seconds
+  local program=$1 fs=$2 new target seconds
+  new=$(installed_by "$c")
   target=$([ "$fs" = other ] && echo "$other" || echo "$scratch/targets")/re-$program
   rm -rf "$target"
-  cp -r "$payload" "$target"
-  [ "${c#*-}" = full ] || find "$target" -type f | sort | awk 'NR % 2' | xargs -d '\n' rm -f
+  cp -r "$scratch/payloads/${c%-*}" "$target"
   case $program in
     ours*)
-      local dist=$scratch/dist-${c%-*}${program#ours}
-      prepare "$dist/Setup.exe" "$dist/${c%-*}.dat"
+      local dist=$scratch/dist-$new${program#ours}
+      prepare "$dist/Setup.exe" "$dist/$new.dat"
       measure_install "$dist/Setup.exe" "$target"
       seconds=$(echo "$startup / 1000 + $ours" | bc -l) ;;
     floor*)
-      local data=$scratch/dist-${c%-*}/${c%-*}.dat mode=; [ "$program" = floor ] || mode=replace
+      local data=$scratch/dist-$new/$new.dat mode=; [ "$program" = floor ] || mode=replace
       prepare "$floor_exe" "$data"
       "$wine_run" "$driver" run "$floor_exe" "$(winpath "$data")" "$(winpath "$target")" $mode > "$scratch/driver.out" 2>&1
       seconds=$(driver_value run_s) ;;
     peer)
-      prepare "$scratch/peer-${c%-*}.exe"
-      "$wine_run" "$driver" run "$scratch/peer-${c%-*}.exe" /S /NCRC "/D=$(winpath "$target")" > "$scratch/driver.out" 2>&1
+      prepare "$scratch/peer-$new.exe"
+      "$wine_run" "$driver" run "$scratch/peer-$new.exe" /S /NCRC "/D=$(winpath "$target")" > "$scratch/driver.out" 2>&1
       seconds=$(driver_value run_s) ;;
   esac
   record "$c@$fs" "$program" "$seconds"
   if [ "$r" = 1 ]; then
-    if diff -rq "$payload" "$target" >/dev/null; then record "$c@$fs" "identical_$program" 1
+    if diff -rq "$scratch/payloads/$new" "$target" >/dev/null; then record "$c@$fs" "identical_$program" 1
     else record "$c@$fs" "identical_$program" 0; fi
   fi
   rm -rf "$target"

@@ -104,7 +104,7 @@ namespace {
 bool ByPath(const ListedFile& a, const ListedFile& b) { return a.path < b.path; }
 
 // What the listing of the destination's folder says of it.
-Destination What(const std::vector<ListedFile>& present, const std::string& destination, int64_t entrySize) {
+Destination WhatStandsAt(const std::vector<ListedFile>& present, const std::string& destination, int64_t entrySize) {
   const auto found = std::lower_bound(present.begin(), present.end(), ListedFile{destination, 0}, ByPath);
   if (found == present.end() || found->path != destination) return Destination::Unknown;
   return found->size == entrySize ? Destination::SameSize : Destination::Exists;
@@ -135,7 +135,7 @@ void CopyVolume(const std::string& target, int done, MainWindowView& view) {
         std::sort(present.begin(), present.end(), ByPath);
         folderMade = std::move(entryFolder);
       }
-      const Destination known = What(present, destination, EntryAt(i).size);
+      const Destination known = WhatStandsAt(present, destination, EntryAt(i).size);
       if (static_cast<size_t>(EntryAt(i).size) <= kCopyChunkSize) {
         writers.Add(destination, known, ContentOf(i), EntryCheck(i), pump);
       } else {
