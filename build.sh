@@ -39,6 +39,17 @@ install_missing() {
     apt-get update -q
     apt-get install -y -q "${missing[@]}"
   fi
+  # The tests' Wine builds the locales it runs under into a folder of the
+  # project's own (tests/wine/wine-run). Russian and English are listed in
+  # /etc/locale.gen too, for Wine started by hand: an upgrade of Debian's
+  # locales rebuilds the system's archive from that list, and keeps them.
+  local generate=
+  for l in ru_RU en_US; do
+    grep -q "^$l.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null && continue
+    echo "$l.UTF-8 UTF-8" >> /etc/locale.gen
+    generate=1
+  done
+  [ -z "$generate" ] || locale-gen >/dev/null
 }
 
 build() {

@@ -21,8 +21,9 @@ std::unique_ptr<ReplacingFileWriter> WriteEntryFile(const std::string& destinati
   return file;
 }
 
-EntryWriters::EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write)
-    : onCommitted_(std::move(onCommitted)), write_(std::move(write)) {
+EntryWriters::EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write,
+                           std::function<void(bool unchanged)> onCompared)
+    : onCommitted_(std::move(onCommitted)), write_(std::move(write)), onCompared_(std::move(onCompared)) {
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -46,7 +47,9 @@ void EntryWriters::Work() {
     try {
       // A file that holds the entry's bytes already is left as it is. No
       // byte of the data file reaches the disk then, so it needs no check.
-      if (job->known != Destination::SameSize || !FileHolds(job->destination, job->content)) {
+      const bool unchanged = job->known == Destination::SameSize && FileHolds(job->destination, job->content);
+      if (job->known == Destination::SameSize && onCompared_) onCompared_(unchanged);
+      if (!unchanged) {
         job->check.Add(job->content);
         job->check.Finish();
         job->file = write_(job->destination, job->known, job->content);

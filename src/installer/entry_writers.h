@@ -32,8 +32,10 @@ using WriteFileStep = std::function<decltype(WriteEntryFile)>;
 class EntryWriters {
  public:
   // `onCommitted` hears, on the caller's thread, how many entries are
-  // committed in all after each commit.
-  EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write = WriteEntryFile);
+  // committed in all after each commit; `onCompared`, on a worker's,
+  // whether a destination of its entry's size held the entry already.
+  EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write = WriteEntryFile,
+               std::function<void(bool unchanged)> onCompared = {});
   // Stops the workers; what was not committed is removed.
   ~EntryWriters();
   EntryWriters(const EntryWriters&) = delete;
@@ -73,6 +75,7 @@ class EntryWriters {
 
   std::function<void(int)> onCommitted_;
   WriteFileStep write_;
+  std::function<void(bool)> onCompared_;
   int committed_ = 0;
   std::exception_ptr failure_;  // the first failure; set on the caller's thread
   Mutex mutex_;

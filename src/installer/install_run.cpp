@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "installer/background_check.h"
+#include "installer/comparison_odds.h"
 #include "installer/entry_writers.h"
 #include "installer/payload.h"
 #include "pack/archive.h"
@@ -72,8 +73,12 @@ bool Unchanged(int position, const std::string& destination, MainWindowView& vie
 // and committed only once the check has passed. One that differs from a
 // file of its size is written from its start, as if there were none.
 void CopyEntry(int position, const std::string& destination, Destination known, BackgroundCheck& check,
-               MainWindowView& view) {
-  if (known == Destination::SameSize && Unchanged(position, destination, view)) return;
+               ComparisonOdds& odds, MainWindowView& view) {
+  if (known == Destination::SameSize) {
+    const bool unchanged = Unchanged(position, destination, view);
+    odds.Found(unchanged);
+    if (unchanged) return;
+  }
   ReplacingFileWriter file(destination, known);
   check.Begin(EntryCheck(position));
   EntryReader reader(position);
@@ -115,7 +120,10 @@ Destination WhatStandsAt(const std::vector<ListedFile>& present, const std::stri
 void CopyVolume(const std::string& target, int done, MainWindowView& view) {
   // Small entries are written by the workers, large ones here, in pieces,
   // once everything before them is in place.
-  EntryWriters writers(kWriterThreads, [&](int committed) { view.SetProgressPosition(done + committed); });
+  ComparisonOdds odds;
+  EntryWriters writers(
+      kWriterThreads, [&](int committed) { view.SetProgressPosition(done + committed); }, WriteEntryFile,
+      [&](bool unchanged) { odds.Found(unchanged); });
   BackgroundCheck largeEntryCheck;
   const auto pump = [&] { view.ProcessMessages(); };
   std::string folderMade;
@@ -135,11 +143,12 @@ void CopyVolume(const std::string& target, int done, MainWindowView& view) {
         std::sort(present.begin(), present.end(), ByPath);
         folderMade = std::move(entryFolder);
       }
-      const Destination known = WhatStandsAt(present, destination, EntryAt(i).size);
+      Destination known = WhatStandsAt(present, destination, EntryAt(i).size);
+      if (known == Destination::SameSize && !odds.WorthComparing()) known = Destination::Exists;
       if (static_cast<size_t>(EntryAt(i).size) <= kCopyChunkSize) {
         writers.Add(destination, known, ContentOf(i), EntryCheck(i), pump);
       } else {
-        writers.WriteHere([&] { CopyEntry(i, destination, known, largeEntryCheck, view); }, pump);
+        writers.WriteHere([&] { CopyEntry(i, destination, known, largeEntryCheck, odds, view); }, pump);
       }
       view.ProcessMessages();
     } catch (...) {
