@@ -47,8 +47,11 @@ void EntryWriters::Work() {
     try {
       // A file that holds the entry's bytes already is left as it is. No
       // byte of the data file reaches the disk then, so it needs no check.
-      const bool unchanged = job->known == Destination::SameSize && FileHolds(job->destination, job->content);
-      if (job->known == Destination::SameSize && onCompared_) onCompared_(unchanged);
+      bool unchanged = false;
+      if (job->known == Destination::SameSize) {
+        unchanged = FileHolds(job->destination, job->content);
+        if (onCompared_) onCompared_(unchanged);
+      }
       if (!unchanged) {
         job->check.Add(job->content);
         job->check.Finish();
