@@ -24,11 +24,33 @@ std::string ApplicationTitleOf(std::string_view programPath) {
 
 std::string ApplicationTitle() { return ApplicationTitleOf(ProgramPath()); }
 
+namespace {
+
+// The text without the marks that only steer the direction of what stands
+// before them (LRM, RLM, the embeddings and isolates): right-to-left texts
+// end with one after their full stop.
+std::string_view WithoutClosingDirectionMarks(std::string_view text) {
+  constexpr std::string_view kMarks[] = {"\u200e", "\u200f", "\u202a", "\u202b", "\u202c", "\u202d",
+                                         "\u202e", "\u2066", "\u2067", "\u2068", "\u2069"};
+  for (bool stripped = true; stripped;) {
+    stripped = false;
+    for (const std::string_view mark : kMarks) {
+      if (text.ends_with(mark)) text.remove_suffix(mark.size()), stripped = true;
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
 std::string ErrorBoxText(std::string_view failureText) {
   std::string text(failureText);
   // The language's own full stop ("." or "。"), never a second one.
   const std::string_view fullStop = Text(TextId::FullStop);
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.' && !text.ends_with(fullStop)) text += fullStop;
+  const std::string_view words = WithoutClosingDirectionMarks(text);
+  if (!words.empty() && static_cast<unsigned char>(words.back()) > '.' && !words.ends_with(fullStop)) {
+    text += fullStop;
+  }
   return text;
 }
 

@@ -79,6 +79,17 @@ TEST(Texts, TheErrorBoxEndsWithTheLanguagesFullStop) {
   EXPECT_EQ(ErrorBoxText("Stream write error."), "Stream write error.");
 }
 
+// Right-to-left texts end with a direction mark after their full stop: the
+// stop is still seen, and one is added, after the marks, only where none is.
+TEST(Texts, TheErrorBoxSeesTheFullStopPastDirectionMarks) {
+  const LanguageScope arabic(FindLanguage("ar"));
+  const std::string damaged = FormatText(TextId::DamagedData, {"a.txt"});
+  ASSERT_TRUE(damaged.ends_with(".\u200f"));
+  EXPECT_EQ(ErrorBoxText(damaged), damaged);
+  EXPECT_EQ(ErrorBoxText("\u202aC:\\a.txt\u202c"), "\u202aC:\\a.txt\u202c.");
+  EXPECT_EQ(ErrorBoxText("تعذرت قراءة ملف البيانات"), "تعذرت قراءة ملف البيانات.");
+}
+
 TEST(Texts, FindsALanguageByRegionThenByLanguageAlone) {
   struct Case {
     const char* tag;
