@@ -88,7 +88,33 @@ mkdir -p "$work/bad"; touch "$work/bad/con.txt"; bad "reserved device name"
 mkdir -p "$work/bad"; touch "$work/bad/A.txt" "$work/bad/a.txt"
 printf 'old' > "$work/bad.dat"
 check "--lowercase collision refused" fails "$packer" create "$work/bad.dat" "$work/bad" --lowercase
-rm -rf "$work/bad"
+bad "names that differ in letter case only"
+check "letter case: both names said" grep -q 'A.txt and a.txt differ in letter case only' "$work/stderr"
+mkdir -p "$work/bad/Папка"; touch "$work/bad/Папка/x" "$work/bad/ПАПКА.txt" "$work/bad/папка.TXT"
+bad "Cyrillic names that differ in letter case only"
+mkdir -p "$work/bad"; ln -s /etc/hostname "$work/bad/outside"; bad "a link out of the folder"
+check "a link out of the folder: said as a link, with its target" \
+  grep -q 'outside is a symbolic link to /etc/hostname, outside the folder' "$work/stderr"
+mkdir -p "$work/bad"; ln -s missing "$work/bad/dangling"; bad "a dangling link"
+check "a dangling link: said" grep -q 'dangling is a symbolic link to missing, which does not exist' "$work/stderr"
+mkdir -p "$work/bad/sub"; touch "$work/bad/sub/x"; ln -s sub "$work/bad/folder"; bad "a link to a folder"
+
+# a link to a file inside the folder packs as that file, under its own name
+mkdir -p "$work/links/lib"
+printf 'library' > "$work/links/lib/libx.so.1"
+ln -s lib/libx.so.1 "$work/links/libx.so"
+"$packer" create "$work/links.dat" "$work/links" >/dev/null
+check "a link inside the folder: packed under its name" \
+  diff <("$packer" list "$work/links.dat" | cut -f1,2) <(printf '%s\t7\n' 'lib\libx.so.1' libx.so)
+"$packer" extract "$work/links.dat" "$work/links.out" >/dev/null
+check "a link inside the folder: its file's content" diff <(cat "$work/links.out/libx.so") <(printf library)
+
+# a folder that holds no file is not packed, and the vendor is told
+mkdir -p "$work/folders/logs/old" "$work/folders/cache" "$work/folders/bin"
+touch "$work/folders/bin/app.exe"
+"$packer" create "$work/folders.dat" "$work/folders" > "$work/stdout"
+check "folders without files: the topmost named" \
+  diff <(grep '^note: folder' "$work/stdout" | cut -d' ' -f3 | sort) <(printf '%s\n' cache logs)
 if [ "$(id -u)" != 0 ]; then
   mkdir -p "$work/bad"; touch "$work/bad/locked"; chmod 000 "$work/bad/locked"; bad "unreadable file"
 fi

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "commands.h"
@@ -52,21 +53,80 @@ bool Excluded(const CreateOptions& options, const std::string& name) {
   return MatchesAny(options.excludePatterns, name) || MatchesAny(options.excludePatterns, FileNamePart(name));
 }
 
+// The item's path below the folder. Not fs::relative of the item itself:
+// that resolves a symbolic link, and the link's own name is the one packed.
+fs::path PathBelow(const fs::path& folder, const fs::path& item) {
+  const fs::path parent = fs::relative(item.parent_path(), folder);
+  return parent == "." ? item.filename() : parent / item.filename();
+}
+
+// What a symbolic link in the folder stands for. The installer writes
+// files only, so a link to a file inside the folder is packed as that file,
+// under the link's name, as the shell's copy of the folder would have it.
+// Anything else would pack what the vendor never put in the folder, or
+// nothing without a word: it is refused, saying where the link points.
+fs::path LinkedFile(const fs::path& folder, const fs::path& link) {
+  std::error_code error;
+  const fs::path pointsTo = fs::read_symlink(link, error);
+  const std::string said = Printable(link) + " is a symbolic link to " + Printable(pointsTo);
+  const fs::path target = fs::canonical(link, error);
+  if (error) throw PackError(said + ", which does not exist; remove it or leave it out with --exclude");
+  const fs::path relative = target.lexically_relative(fs::canonical(folder));
+  if (relative.empty() || *relative.begin() == "..") {
+    throw PackError(said + ", outside the folder; copy the file in or leave the link out with --exclude");
+  }
+  if (!fs::is_regular_file(target)) {
+    throw PackError(said + ", which is not a file; the installer installs files only: copy it in or leave the "
+                           "link out with --exclude");
+  }
+  return target;
+}
+
+// Tells the vendor of folders that hold no file to pack: the format stores
+// files only, so the installer will not create them. Only the topmost of
+// such a tree is named.
+void NoteFoldersWithoutFiles(const std::vector<std::string>& folders, const FileMap& files) {
+  std::set<std::string> holding;  // every folder with a packed file below it
+  for (const auto& [storedBytes, file] : files) {
+    for (size_t end = file.name.find('\\'); end != std::string::npos; end = file.name.find('\\', end + 1)) {
+      holding.insert(file.name.substr(0, end));
+    }
+  }
+  for (const std::string& folder : folders) {
+    const size_t end = folder.rfind('\\');
+    const bool parentHolds = end == std::string::npos || holding.contains(folder.substr(0, end));
+    if (parentHolds && !holding.contains(folder)) {
+      std::cout << "note: folder " << folder
+                << " holds no file and is not packed: a data file stores files only, so the installer does not "
+                   "create it\n";
+    }
+  }
+}
+
 FileMap CollectFiles(const CreateOptions& options) {
   FileMap files;
+  // Names that differ in letter case only name one file on Windows.
+  std::map<std::string, std::string> byLowerCase;
+  std::vector<std::string> folders;
   std::error_code error;
   const fs::path skip = fs::weakly_canonical(options.output, error);
   fs::recursive_directory_iterator walk(options.folder, error);
   if (error) throw PackError("cannot read folder " + Printable(options.folder) + ": " + error.message());
   for (auto item = fs::begin(walk); item != fs::end(walk); item.increment(error)) {
     if (error) throw PackError("cannot read folder " + Printable(item->path()) + ": " + error.message());
-    const fs::path relative = fs::relative(item->path(), options.folder);
-    if (Excluded(options, RelativeName(relative))) {
+    std::string name = RelativeName(PathBelow(options.folder, item->path()));
+    if (Excluded(options, name)) {
       if (item->is_directory(error)) item.disable_recursion_pending();
       continue;
     }
-    if (!item->is_regular_file() || fs::weakly_canonical(item->path(), error) == skip) continue;
-    std::string name = RelativeName(relative);
+    fs::path content = item->path();
+    if (item->is_symlink()) {
+      content = LinkedFile(options.folder, item->path());
+    } else if (item->is_directory()) {
+      folders.push_back(name);
+      continue;
+    }
+    if (!fs::is_regular_file(content) || fs::weakly_canonical(item->path(), error) == skip) continue;
     if (options.lowercase || cp1251::LowerCase(name) == kOptionsName) name = cp1251::LowerCase(name);
     auto stored = cp1251::FromUtf8(name);
     if (!stored) throw PackError("name not representable in code page 1251: " + Printable(item->path()));
@@ -75,11 +135,16 @@ FileMap CollectFiles(const CreateOptions& options) {
       throw PackError("name longer than 255 bytes: " + Printable(item->path()));
     }
     if (!IsSafeEntryName(name)) throw PackError("name the installer would refuse: " + Printable(item->path()));
-    const uint64_t size = item->file_size();
-    if (!files.emplace(std::move(storedBytes), PackedFile{name, item->path(), size}).second) {
-      throw PackError("two files share the stored name " + name);
+    if (const auto [other, added] = byLowerCase.emplace(cp1251::LowerCase(name), name); !added) {
+      throw PackError(other->second == name ? "two files share the stored name " + name
+                                            : other->second + " and " + name +
+                                                  " differ in letter case only, and Windows keeps one file for "
+                                                  "both; rename one, or leave one out with --exclude");
     }
+    const uint64_t size = fs::file_size(content);
+    files.emplace(std::move(storedBytes), PackedFile{name, content, size});
   }
+  NoteFoldersWithoutFiles(folders, files);
   return files;
 }
 
