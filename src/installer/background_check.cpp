@@ -25,6 +25,9 @@ void BackgroundCheck::Work() {
 
 void BackgroundCheck::Begin(EntryCheck check) {
   Lock lock(mutex_);
+  // An entry given up half-way (a comparison that found a difference) may
+  // still have pieces in the thread's hands.
+  changed_.Wait(lock, [&] { return hashed_ == filled_; });
   check_.emplace(std::move(check));
   if (check_->Checks() && !thread_) thread_.emplace([this] { Work(); });
 }

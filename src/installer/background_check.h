@@ -20,7 +20,7 @@ class BackgroundCheck {
   BackgroundCheck(const BackgroundCheck&) = delete;
   BackgroundCheck& operator=(const BackgroundCheck&) = delete;
 
-  // The next entry to check; the one before it is finished.
+  // The next entry to check; the one before it is finished or given up.
   void Begin(EntryCheck check);
   // The buffer for the entry's next piece; waits while the thread still
   // reads it.

@@ -1,5 +1,6 @@
 #include "installer/entry_writers.h"
 
+#include "platform/cp1251.h"
 #include "platform/file_comparison.h"
 
 namespace {
@@ -21,9 +22,8 @@ std::unique_ptr<ReplacingFileWriter> WriteEntryFile(const std::string& destinati
   return file;
 }
 
-EntryWriters::EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write,
-                           std::function<void(bool unchanged)> onCompared)
-    : onCommitted_(std::move(onCommitted)), write_(std::move(write)), onCompared_(std::move(onCompared)) {
+EntryWriters::EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write)
+    : onCommitted_(std::move(onCommitted)), write_(std::move(write)) {
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -45,16 +45,12 @@ void EntryWriters::Work() {
     const std::shared_ptr<Job> job = queue_[next_++];
     lock.Release();
     try {
-      // A file that holds the entry's bytes already is left as it is. No
-      // byte of the data file reaches the disk then, so it needs no check.
-      bool unchanged = false;
-      if (job->known == Destination::SameSize) {
-        unchanged = FileHolds(job->destination, job->content);
-        if (onCompared_) onCompared_(unchanged);
-      }
-      if (!unchanged) {
-        job->check.Add(job->content);
-        job->check.Finish();
+      // Every entry is checked, also one whose file is left alone: a file
+      // that equals damaged content must not pass for what was packed.
+      job->check.Add(job->content);
+      job->check.Finish();
+      // A file that holds the entry's bytes already is left as it is.
+      if (job->known != Destination::SameSize || !FileHolds(job->destination, job->content)) {
         job->file = write_(job->destination, job->known, job->content);
       }
     } catch (...) {
@@ -81,6 +77,7 @@ void EntryWriters::CommitFinished(Lock& lock, const std::function<void()>& while
     const std::shared_ptr<Job> job = queue_.front();
     queue_.pop_front();
     --next_;
+    uncommittedFiles_.erase(uncommittedFiles_.find(job->fileKey));
     lock.Release();
     try {
       if (job->file) job->file->Commit(whileWaiting);
@@ -105,14 +102,21 @@ void EntryWriters::Wait(Lock& lock, const std::function<void()>& whileWaiting) {
 
 void EntryWriters::Add(std::string destination, Destination known, std::string content, EntryCheck check,
                        const std::function<void()>& whileWaiting) {
+  // Names that differ in letter case only name one file on Windows.
+  std::string fileKey = cp1251::LowerCase(destination);
   Lock lock(mutex_);
   CommitFinished(lock, whileWaiting);
-  while (queue_.size() >= kMaxPendingJobs || (pendingBytes_ > 0 && pendingBytes_ + content.size() > kMaxPendingBytes)) {
+  // An entry for a file that an earlier one still has to commit waits for
+  // that commit: its comparison must see what the earlier one wrote, so
+  // that the later entry's content is what stays, as in directory order.
+  while (queue_.size() >= kMaxPendingJobs || (pendingBytes_ > 0 && pendingBytes_ + content.size() > kMaxPendingBytes) ||
+         uncommittedFiles_.contains(fileKey)) {
     Wait(lock, whileWaiting);
   }
   pendingBytes_ += content.size();
-  queue_.push_back(std::make_shared<Job>(
-      Job{std::move(destination), known, std::move(content), std::move(check), nullptr, nullptr, false}));
+  uncommittedFiles_.insert(fileKey);
+  queue_.push_back(std::make_shared<Job>(Job{std::move(destination), std::move(fileKey), known, std::move(content),
+                                             std::move(check), nullptr, nullptr, false}));
   workReady_.NotifyOne();
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "pack/archive.h"
@@ -32,10 +33,8 @@ using WriteFileStep = std::function<decltype(WriteEntryFile)>;
 class EntryWriters {
  public:
   // `onCommitted` hears, on the caller's thread, how many entries are
-  // committed in all after each commit; `onCompared`, on a worker's,
-  // whether a destination of its entry's size held the entry already.
-  EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write = WriteEntryFile,
-               std::function<void(bool unchanged)> onCompared = {});
+  // committed in all after each commit.
+  EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write = WriteEntryFile);
   // Stops the workers; what was not committed is removed.
   ~EntryWriters();
   EntryWriters(const EntryWriters&) = delete;
@@ -43,10 +42,13 @@ class EntryWriters {
 
   // Queues the next entry: its destination and what is known of it, its
   // whole content, unchecked, and its check. A content that fails its check
-  // is never written; a destination of the same size that holds the
-  // content already is not written again, and counts as committed. While
-  // too much waits to be written, calls `whileWaiting` and commits what is
-  // ready. Throws the failure of an earlier entry.
+  // stops the run, whether its file would be written or not; a destination
+  // of the same size that holds the content already is not written again,
+  // and counts as committed. An entry for the file of an earlier entry
+  // still uncommitted (its name, or one differing in letter case) waits
+  // for that commit. While too much waits to be written, calls
+  // `whileWaiting` and commits what is ready. Throws the failure of an
+  // earlier entry.
   void Add(std::string destination, Destination known, std::string content, EntryCheck check,
            const std::function<void()>& whileWaiting);
   // The next entry is written here by `write`, once everything queued
@@ -59,6 +61,7 @@ class EntryWriters {
  private:
   struct Job {
     std::string destination;
+    std::string fileKey;  // the same for every name of one file
     Destination known;
     std::string content;
     EntryCheck check;
@@ -75,7 +78,6 @@ class EntryWriters {
 
   std::function<void(int)> onCommitted_;
   WriteFileStep write_;
-  std::function<void(bool)> onCompared_;
   int committed_ = 0;
   std::exception_ptr failure_;  // the first failure; set on the caller's thread
   Mutex mutex_;
@@ -84,6 +86,7 @@ class EntryWriters {
   std::deque<std::shared_ptr<Job>> queue_;  // every job not yet committed, in order
   size_t next_ = 0;                         // the first queued job no worker has taken
   size_t pendingBytes_ = 0;
+  std::unordered_multiset<std::string> uncommittedFiles_;  // the queued jobs' file keys
   bool stopping_ = false;
   std::vector<Thread> threads_;
 };

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "installer/background_check.h"
-#include "installer/comparison_odds.h"
 #include "installer/entry_writers.h"
 #include "installer/payload.h"
 #include "pack/archive.h"
@@ -56,29 +55,33 @@ std::string ContentOf(int position) {
 constexpr int kPiecesPerMessageLook = 4;
 
 // Whether the file at `destination` holds the entry's bytes already, read
-// piece by piece beside the data file's. No byte of the data file reaches
-// the disk when it does, so the pieces need no check.
-bool Unchanged(int position, const std::string& destination, MainWindowView& view) {
+// piece by piece beside the data file's. The pieces are checked on the
+// other thread as they go by: a file left alone is accepted as the entry,
+// so the entry must be what was packed. Fails with DamagedData, the file
+// untouched, when it is not.
+bool Unchanged(int position, const std::string& destination, BackgroundCheck& check, MainWindowView& view) {
   FileComparison file(destination);
+  check.Begin(EntryCheck(position));
   EntryReader reader(position);
-  std::string piece;
-  for (int n = 1; reader.Next(piece, kCopyChunkSize); ++n) {
+  for (int n = 1;; ++n) {
+    std::string& piece = check.NextBuffer();
+    if (!reader.Next(piece, kCopyChunkSize)) break;
+    check.Filled();
     if (!file.Next(piece)) return false;
     if (n % kPiecesPerMessageLook == 0) view.ProcessMessages();
   }
-  return file.Finish();
+  if (!file.Finish()) return false;
+  check.Finish();
+  return true;
 }
 
 // A large entry is checked on another thread while it is written here,
 // and committed only once the check has passed. One that differs from a
-// file of its size is written from its start, as if there were none.
+// file of its size is written, and checked, from its start, as if there
+// were none.
 void CopyEntry(int position, const std::string& destination, Destination known, BackgroundCheck& check,
-               ComparisonOdds& odds, MainWindowView& view) {
-  if (known == Destination::SameSize) {
-    const bool unchanged = Unchanged(position, destination, view);
-    odds.Found(unchanged);
-    if (unchanged) return;
-  }
+               MainWindowView& view) {
+  if (known == Destination::SameSize && Unchanged(position, destination, check, view)) return;
   ReplacingFileWriter file(destination, known);
   check.Begin(EntryCheck(position));
   EntryReader reader(position);
@@ -120,10 +123,7 @@ Destination WhatStandsAt(const std::vector<ListedFile>& present, const std::stri
 void CopyVolume(const std::string& target, int done, MainWindowView& view) {
   // Small entries are written by the workers, large ones here, in pieces,
   // once everything before them is in place.
-  ComparisonOdds odds;
-  EntryWriters writers(
-      kWriterThreads, [&](int committed) { view.SetProgressPosition(done + committed); }, WriteEntryFile,
-      [&](bool unchanged) { odds.Found(unchanged); });
+  EntryWriters writers(kWriterThreads, [&](int committed) { view.SetProgressPosition(done + committed); });
   BackgroundCheck largeEntryCheck;
   const auto pump = [&] { view.ProcessMessages(); };
   std::string folderMade;
@@ -143,12 +143,11 @@ void CopyVolume(const std::string& target, int done, MainWindowView& view) {
         std::sort(present.begin(), present.end(), ByPath);
         folderMade = std::move(entryFolder);
       }
-      Destination known = WhatStandsAt(present, destination, EntryAt(i).size);
-      if (known == Destination::SameSize && !odds.WorthComparing()) known = Destination::Exists;
+      const Destination known = WhatStandsAt(present, destination, EntryAt(i).size);
       if (static_cast<size_t>(EntryAt(i).size) <= kCopyChunkSize) {
         writers.Add(destination, known, ContentOf(i), EntryCheck(i), pump);
       } else {
-        writers.WriteHere([&] { CopyEntry(i, destination, known, largeEntryCheck, odds, view); }, pump);
+        writers.WriteHere([&] { CopyEntry(i, destination, known, largeEntryCheck, view); }, pump);
       }
       view.ProcessMessages();
     } catch (...) {

@@ -5,7 +5,9 @@
 
 FileComparison::FileComparison(const std::string& path) {
   try {
-    file_ = OpenFileForReading(path, FileSharing::ReadWrite);
+    // Sharing delete as well: a comparison never makes another program's
+    // rename or delete of the file fail.
+    file_ = OpenFileForReading(path, FileSharing::Any);
   } catch (const Failure&) {
     // Not readable: written as if it differed.
   }
@@ -15,12 +17,15 @@ bool FileComparison::Next(std::string_view piece) {
   if (!file_) return false;
   buffer_.resize(piece.size());
   if (file_->Read(buffer_.data(), buffer_.size()) != piece.size() || buffer_ != piece) file_.reset();
+  compared_ += piece.size();
   return file_ != nullptr;
 }
 
 bool FileComparison::Finish() {
-  char beyond;
-  const bool same = file_ && file_->Read(&beyond, 1) == 0;
+  // The open file's own size, not a read that fails past the last byte
+  // compared: a read also fails on a locked range or a dropped network
+  // folder, and a file that grew since it was listed holds more.
+  const bool same = file_ && file_->Size() == compared_;
   file_.reset();
   return same;
 }

@@ -12,7 +12,7 @@
 
 class FileComparison {
  public:
-  // Opens the file for reading, sharing it with other readers and writers.
+  // Opens the file for reading, sharing it with every other program.
   // One that cannot be opened (held without read sharing, no rights, gone)
   // differs from any bytes.
   explicit FileComparison(const std::string& path);
@@ -27,6 +27,7 @@ class FileComparison {
  private:
   std::unique_ptr<ReadStream> file_;  // null once it differs
   std::string buffer_;
+  int64_t compared_ = 0;  // bytes found equal so far
 };
 
 // Whether the file at `path` holds exactly `content`.

@@ -9,6 +9,7 @@
 enum class FileSharing {
   Exclusive,  // the open fails while another process has the file open
   ReadWrite,  // others may read and write the file meanwhile
+  Any,        // others may also rename or delete it meanwhile
 };
 
 // Opens an existing file for reading; fails with "Cannot open file %s".

@@ -37,7 +37,7 @@ class FileReadStream final : public ReadStream {
     while (total < count) {
       const DWORD chunk = static_cast<DWORD>(std::min<size_t>(count - total, 1u << 30));
       DWORD read = 0;
-      if (!ReadFile(file_.get(), static_cast<char*>(buffer) + total, chunk, &read, nullptr) || read == 0) break;
+      if (!win32::ReadFile(file_.get(), static_cast<char*>(buffer) + total, chunk, &read) || read == 0) break;
       total += read;
     }
     return total;
@@ -50,7 +50,9 @@ class FileReadStream final : public ReadStream {
 }  // namespace
 
 std::unique_ptr<ReadStream> OpenFileForReading(const std::string& path, FileSharing sharing) {
-  const DWORD share = sharing == FileSharing::ReadWrite ? FILE_SHARE_READ | FILE_SHARE_WRITE : 0;
+  DWORD share = 0;
+  if (sharing != FileSharing::Exclusive) share |= FILE_SHARE_READ | FILE_SHARE_WRITE;
+  if (sharing == FileSharing::Any) share |= FILE_SHARE_DELETE;
   UniqueFile file(win32::CreateFileW(LongPath(path).c_str(), GENERIC_READ, share, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN));
   if (!file) throw CannotOpenFile(path);

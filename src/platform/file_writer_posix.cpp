@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -16,7 +17,7 @@ struct ReplacingFileWriter::Handle {
 ReplacingFileWriter::ReplacingFileWriter(const std::string& destination, Destination) : destination_(destination) {
   std::string pattern = HostPath(DirectoryPart(destination)) + "stpXXXXXX";
   const int fd = mkstemp(pattern.data());
-  if (fd < 0) throw CannotCreateFile(destination);
+  if (fd < 0) throw CannotCreateFile(destination, "mkstemp", errno);
   temporary_ = pattern;
   file_ = std::make_unique<Handle>(Handle{fd});
 }
@@ -45,7 +46,8 @@ void ReplacingFileWriter::Commit(const std::function<void()>&) {
   Close();
   file_.reset();
   if (rename(temporary_.c_str(), HostPath(destination_).c_str()) != 0) {
+    const int error = errno;
     unlink(temporary_.c_str());
-    throw CannotCreateFile(destination_);
+    throw CannotCreateFile(destination_, "rename", error);
   }
 }

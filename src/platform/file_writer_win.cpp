@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <string>
 #include <utility>
@@ -54,6 +55,12 @@ void Pause(DWORD milliseconds, const std::function<void()>& whileWaiting) {
   }
 }
 
+// Temporary files are named from the process's id and a number that no
+// other writer of this process takes, so that the writer threads never try
+// one name; a name an earlier run left with the same id is stepped over.
+std::atomic<unsigned> g_nextTemporaryNumber{0};
+constexpr int kTemporaryNameAttempts = 64;
+
 // Moves `from` over `to`, waiting for a destination or temporary file that
 // another program holds. Windows refuses the rename while any other handle
 // is open on either, even one that shares delete. ReplaceFileW would get
@@ -66,17 +73,20 @@ void Pause(DWORD milliseconds, const std::function<void()>& whileWaiting) {
 // asked to install (Windows refuses to rename over it; Wine does not); the
 // new file keeps its own attributes, so it is never read-only. Should the
 // replace fail after all, the old file gets its attribute back.
-bool Replace(const std::wstring& from, const std::wstring& to, const std::function<void()>& whileWaiting) {
+//
+// Returns the rename's last error, ERROR_SUCCESS once it is done.
+DWORD Replace(const std::wstring& from, const std::wstring& to, const std::function<void()>& whileWaiting) {
   DWORD attributes = INVALID_FILE_ATTRIBUTES;
   bool madeWritable = false;
   DWORD waited = 0;
+  DWORD error = ERROR_SUCCESS;
   for (DWORD pause = kFirstPauseMs;; pause = std::min(2 * pause, kLongestPauseMs)) {
-    if (win32::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
-    const DWORD error = GetLastError();
+    if (win32::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return ERROR_SUCCESS;
+    error = GetLastError();
     if (attributes == INVALID_FILE_ATTRIBUTES) {
       attributes = win32::GetFileAttributesW(to.c_str());
       // A folder is never replaced, and nobody holds it for a moment.
-      if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+      if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return error;
       if ((attributes & FILE_ATTRIBUTE_READONLY) &&
           (madeWritable = win32::SetFileAttributesW(to.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY))) {
         continue;
@@ -87,7 +97,7 @@ bool Replace(const std::wstring& from, const std::wstring& to, const std::functi
     waited += pause;
   }
   if (madeWritable) win32::SetFileAttributesW(to.c_str(), attributes);
-  return false;
+  return error;
 }
 
 }  // namespace
@@ -96,20 +106,24 @@ ReplacingFileWriter::ReplacingFileWriter(const std::string& destination, Destina
     : destination_(destination) {
   // A new file is written in place: there is nothing to protect, and a
   // failure removes it again. Renaming costs as much as writing a small file.
-  UniqueFile file(known != Destination::Unknown ? INVALID_HANDLE_VALUE : CreateNew(destination));
+  const HANDLE made = known != Destination::Unknown ? INVALID_HANDLE_VALUE : CreateNew(destination);
+  DWORD error = made != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : GetLastError();
+  UniqueFile file(made);
   if (file) {
     temporary_ = destination;
-  } else if (known != Destination::Unknown || GetLastError() == ERROR_FILE_EXISTS) {
+  } else if (known != Destination::Unknown || error == ERROR_FILE_EXISTS) {
     // An existing file is replaced only once its successor is complete. The
     // temporary file lies beside it, so the final move is a rename.
-    const std::string folder = DirectoryPart(destination);
-    for (unsigned attempt = GetTickCount(); !file && attempt != GetTickCount() - 100; ++attempt) {
-      temporary_ = folder + "~stp" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt) + ".tmp";
-      file.reset(CreateNew(temporary_));
-      if (!file && GetLastError() != ERROR_FILE_EXISTS) break;
+    const std::string prefix = DirectoryPart(destination) + "~stp" + std::to_string(GetCurrentProcessId()) + "-";
+    for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
+      temporary_ = prefix + std::to_string(g_nextTemporaryNumber++) + ".tmp";
+      const HANDLE beside = CreateNew(temporary_);
+      error = beside != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : GetLastError();
+      file.reset(beside);
+      if (error != ERROR_FILE_EXISTS) break;
     }
   }
-  if (!file) throw CannotCreateFile(destination);
+  if (!file) throw CannotCreateFile(destination, "CreateFileW", error);
   file_ = std::make_unique<Handle>(Handle{std::move(file)});
 }
 
@@ -149,8 +163,10 @@ void ReplacingFileWriter::Close() {
 
 void ReplacingFileWriter::Commit(const std::function<void()>& whileWaiting) {
   Close();
-  if (temporary_ != destination_ && !Replace(LongPath(temporary_), LongPath(destination_), whileWaiting)) {
-    throw CannotCreateFile(destination_);
+  if (temporary_ != destination_) {
+    if (const DWORD error = Replace(LongPath(temporary_), LongPath(destination_), whileWaiting)) {
+      throw CannotCreateFile(destination_, "MoveFileExW", error);
+    }
   }
   file_.reset();
 }

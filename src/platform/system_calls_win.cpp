@@ -11,6 +11,9 @@ HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD share, DWORD disposi
 }
 
 BOOL CloseHandle(HANDLE handle) { return ::CloseHandle(handle); }
+BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read) {
+  return ::ReadFile(file, buffer, count, read, nullptr);
+}
 
 BOOL MoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags) { return ::MoveFileExW(from, to, flags); }
 

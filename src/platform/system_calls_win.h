@@ -1,7 +1,7 @@
 // The system calls in which Windows is stricter than Wine, and through
 // which the program's files, folders and processes reach the system:
 // replacing an open or read-only file, paths past MAX_PATH, a close that
-// reports a failed write, the shell without COM.
+// reports a failed write, a read of locked bytes, the shell without COM.
 //
 // Setup.exe links them straight to the system (system_calls_win.cpp).
 // The Windows tests link a stand-in that makes the same calls and then
@@ -18,6 +18,9 @@ namespace win32 {
 
 HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD share, DWORD disposition, DWORD flags);
 BOOL CloseHandle(HANDLE handle);
+// Windows refuses a read over bytes that another handle has locked
+// (ERROR_LOCK_VIOLATION); Wine reads them.
+BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read);
 BOOL MoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags);
 BOOL DeleteFileW(const wchar_t* path);
 DWORD GetFileAttributesW(const wchar_t* path);

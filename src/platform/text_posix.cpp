@@ -1,5 +1,7 @@
 // Linux stand-in: wchar_t holds whole characters here, and lower-casing
 // follows the data file's code page, which covers the texts the tests use.
+#include <cstring>
+
 #include "platform/cp1251.h"
 #include "platform/text.h"
 #include "platform/utf8.h"
@@ -19,3 +21,5 @@ std::string WideToUtf8(std::wstring_view text) {
 std::string LowerCase(std::string_view text) { return cp1251::LowerCase(text); }
 
 std::string UserLanguageTag() { return {}; }
+
+std::string SystemErrorText(unsigned long code, std::string_view) { return std::strerror(static_cast<int>(code)); }

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <cwctype>
+
 #include "platform/text.h"
 
 std::wstring Utf8ToWide(std::string_view text) {
@@ -28,4 +30,18 @@ std::string UserLanguageTag() {
   wchar_t tag[LOCALE_NAME_MAX_LENGTH];
   if (!LCIDToLocaleName(MAKELCID(GetUserDefaultUILanguage(), SORT_DEFAULT), tag, LOCALE_NAME_MAX_LENGTH, 0)) return {};
   return WideToUtf8(tag);
+}
+
+std::string SystemErrorText(unsigned long code, std::string_view languageTag) {
+  const LCID locale = LocaleNameToLCID(Utf8ToWide(languageTag).c_str(), 0);
+  if (locale == 0) return {};
+  wchar_t* text = nullptr;
+  const DWORD length =
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                     code, LANGIDFROMLCID(locale), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (length == 0) return {};
+  std::wstring words(text, length);
+  LocalFree(text);
+  while (!words.empty() && iswspace(words.back())) words.pop_back();
+  return WideToUtf8(words);
 }

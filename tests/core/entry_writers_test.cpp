@@ -82,11 +82,13 @@ class EntryWritersTest : public testing::Test {
   std::vector<int> committed;
 };
 
+// The failure's first line: what failed, without the system's reason.
 std::string FailureOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const Failure& failure) {
-    return failure.what();
+    const std::string text = failure.what();
+    return text.substr(0, text.find("\r\n"));
   }
   return "no failure";
 }

@@ -31,3 +31,33 @@ TEST(FileComparison, HoldsExactlyThePiecesAndNothingAfterThem) {
   EXPECT_FALSE(FileHolds(folder.Path() + "missing.bin", ""));
   EXPECT_TRUE(FileHolds(folder.Write("empty.bin", ""), ""));
 }
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/text.h"
+#include "support/windows_rules_win.h"
+
+// A read that fails past the compared bytes is no end of the file: here
+// another program has locked the bytes a file grew by since it was listed
+// (support/windows_rules_win.h: Windows refuses such reads, Wine does not).
+TEST(FileComparison, AFileThatHoldsMoreDiffersThoughItsTailCannotBeRead) {
+  TempFolder folder;
+  const std::string path = folder.Write("grown.bin", "same bytes, and more");
+  windows_rules::LockBytesFrom(L"grown.bin", 10);
+  FileComparison file(path);
+  EXPECT_TRUE(file.Next("same bytes"));
+  EXPECT_FALSE(file.Finish());
+  windows_rules::Reset();
+}
+
+// While a file is compared, another program may still rename or delete it.
+TEST(FileComparison, NeverStandsInTheWayOfAnotherProgram) {
+  TempFolder folder;
+  const std::string path = folder.Write("a.bin", "abc");
+  FileComparison file(path);
+  EXPECT_TRUE(file.Next("abc"));
+  EXPECT_TRUE(MoveFileExW(Utf8ToWide(path).c_str(), Utf8ToWide(folder.Path() + "b.bin").c_str(), 0));
+  EXPECT_TRUE(DeleteFileW(Utf8ToWide(folder.Path() + "b.bin").c_str()));
+}
+#endif

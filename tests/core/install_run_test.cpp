@@ -145,6 +145,62 @@ TEST_F(InstallRunTest, AnUpdateWritesOnlyWhatChanged) {
   EXPECT_EQ(view.events.back(), "close");
 }
 
+// Two entries for one file: the later one's content stays, as when they
+// are written one after the other. Here the earlier one differs from the
+// file installed and the later one equals it, so the later one, compared
+// on the other writer, must see what the earlier one wrote. Names that
+// differ in letter case only name one file on Windows.
+TEST_F(InstallRunTest, TheLastEntryForAFileIsWhatStays) {
+  std::vector<MemoryEntry> entries;
+  std::vector<std::string> names;
+  for (int i = 0; i < 40; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    std::string later = name;
+#ifdef _WIN32
+    if (i % 2) later = "F" + std::to_string(i) + ".TXT";
+#endif
+    entries.push_back({name, "the earlier entry, of another size"});
+    entries.push_back({later, "old " + std::to_string(i)});
+    target.Write("app\\" + name, "old " + std::to_string(i));
+    names.push_back(name);
+  }
+  Pack(entries);
+  Install(Target());
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(target.Read("app\\" + names[i]), "old " + std::to_string(i)) << i;
+  EXPECT_EQ(view.events.back(), "close");
+}
+
+// Whether a file is compared depends on the tree and the data file alone:
+// unchanged files after a long run of changed ones are still left alone,
+// their times kept, and under Windows' rules one that a program holds
+// (and so could not be replaced) passes.
+TEST_F(InstallRunTest, EveryFileOfItsEntrysSizeIsCompared) {
+  std::vector<MemoryEntry> entries;
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "changed" + std::to_string(i) + ".txt";
+    entries.push_back({name, "new " + std::to_string(i)});
+    target.Write("app\\" + name, "old " + std::to_string(i));
+  }
+  std::vector<std::filesystem::file_time_type> before;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "same" + std::to_string(i) + ".txt";
+    entries.push_back({name, "same " + std::to_string(i)});
+    before.push_back(WriteOld(target, "app\\" + name, "same " + std::to_string(i)));
+  }
+  Pack(entries);
+#ifdef _WIN32
+  windows_rules::HoldFile({L"same*.txt", 0, 60000});
+#endif
+  Install(Target());
+#ifdef _WIN32
+  windows_rules::Reset();
+#endif
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_EQ(view.events.back(), "close");
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(LastWritten(target, "app\\same" + std::to_string(i) + ".txt"), before[i]) << i;
+  EXPECT_EQ(target.Read("app\\changed299.txt"), "new 299");
+}
+
 TEST_F(InstallRunTest, PostActionsFollowTheOptions) {
   Pack({});  // an empty data file: nothing to copy, still a success
   struct Case {
@@ -195,7 +251,8 @@ TEST_F(InstallRunTest, AFailedWriteStopsTheRunAndKeepsWhatWasThere) {
     Install(Target());
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.what(), "Cannot create file " + Target() + "\\blocked");
+    EXPECT_TRUE(std::string_view(failure.what()).starts_with("Cannot create file " + Target() + "\\blocked\r\n"))
+        << failure.what();
   }
   EXPECT_EQ(view.events, (Events{"disable", "range 3", "position 1"}));  // no post-actions, no closing
   EXPECT_EQ(target.Read("app\\a.txt"), "A");
@@ -218,7 +275,8 @@ TEST_F(InstallRunTest, AFailureAmongManySmallEntriesLeavesNothingAfterIt) {
     Install(Target());
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.what(), "Cannot create file " + Target() + "\\f20.txt");
+    EXPECT_TRUE(std::string_view(failure.what()).starts_with("Cannot create file " + Target() + "\\f20.txt\r\n"))
+        << failure.what();
   }
   for (int i = 0; i < 20; ++i)
     EXPECT_EQ(target.Read("app\\f" + std::to_string(i) + ".txt"), "new " + std::to_string(i));
@@ -238,16 +296,26 @@ TEST_F(InstallRunTest, AFailureAmongManySmallEntriesLeavesNothingAfterIt) {
 
 // Content that differs from its checksum stops the run as a failed write
 // does, whether a worker writes it (a small entry) or the run itself (a
-// large one, damaged in its last piece).
+// large one, damaged in its last piece); also where the file installed
+// holds exactly the damaged bytes, as when a download resumed over the
+// last version's file kept that file's bytes under the new checksums.
 TEST_F(InstallRunTest, DamagedContentStopsTheRunAsAFailedWriteDoes) {
-  for (const std::string& content : {std::string("new 20"), kBig}) {
+  const auto damaged = [](std::string content) {
+    content.back() ^= 0x20;  // as DamagedArchive stores it
+    return content;
+  };
+  struct Case {
+    std::string content;
+    std::string installed;  // a sound file of the same size, or the damaged bytes
+  };
+  const Case cases[] = {{"new 20", "old 20"}, {kBig, kBig}, {"new 20", damaged("new 20")}, {kBig, damaged(kBig)}};
+  for (const auto& [content, installed] : cases) {
     SCOPED_TRACE(content.size());
+    SCOPED_TRACE(installed == damaged(content) ? "the damaged bytes installed" : "a sound file installed");
     std::vector<MemoryEntry> entries;
     for (int i = 0; i < 40; ++i) entries.push_back({"f" + std::to_string(i) + ".txt", "new " + std::to_string(i)});
     entries[20].content = content;
     state.archivePath = source.Write("demo.dat", DamagedArchive(entries, "f20.txt"));
-    // The sound file of the same size that a damaged download differs from.
-    const std::string installed = content.size() == kBig.size() ? kBig : "old 20";
     target.Write("app\\f20.txt", installed);
     target.Write("app\\f30.txt", "old 30");
     view.events.clear();

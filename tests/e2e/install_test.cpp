@@ -99,7 +99,8 @@ TEST_F(Installation, ADestinationThatCannotBeWrittenStopsTheRun) {
   Click(controls[kInstall]);
   const DialogInfo error = Answer(*setup);
   EXPECT_EQ(error.caption, L"Setup");
-  EXPECT_EQ(error.text, Utf8ToWide("Cannot create file " + Target() + "\\blocked."));
+  EXPECT_TRUE(error.text.starts_with(Utf8ToWide("Cannot create file " + Target() + "\\blocked\r\n")))
+      << WideToUtf8(error.text);
   EXPECT_EQ(SendMessageW(controls[kProgress], PBM_GETRANGE, FALSE, 0), 3);
   EXPECT_EQ(SendMessageW(controls[kProgress], PBM_GETPOS, 0, 0), 1);
   EXPECT_EQ(target.Read("app\\a.txt"), "A");
@@ -115,7 +116,9 @@ TEST_F(Installation, ALockedFileKeepsItsContent) {
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   ASSERT_NE(Start({{"a.txt", "new"}}, Target()), nullptr);
   Click(controls[kInstall]);
-  EXPECT_EQ(Answer(*setup).text, Utf8ToWide("Cannot create file " + locked + "."));
+  // The rename over it is what failed, and the system says why.
+  const std::wstring text = Answer(*setup).text;
+  EXPECT_TRUE(text.starts_with(Utf8ToWide("Cannot create file " + locked + "\r\nMoveFileExW ("))) << WideToUtf8(text);
   CloseHandle(held);
   EXPECT_EQ(target.Read("app\\a.txt"), "old content");
   ExpectStoppedRun();

@@ -51,6 +51,13 @@ class Languages : public Installation {
     EXPECT_EQ(dialog.button, WideText(TextId::OkButton));
     EXPECT_FALSE(HasCyrillic(dialog.caption + dialog.text + dialog.button));
   }
+  // A failure's first line, the system's reason on the next.
+  void ExpectFailureDialog(const DialogInfo& dialog, const Language& language, const std::string& firstLine) {
+    const LanguageScope scope(&language);
+    EXPECT_TRUE(dialog.text.starts_with(Utf8ToWide(firstLine + "\r\n"))) << WideToUtf8(dialog.text);
+    EXPECT_EQ(dialog.button, WideText(TextId::OkButton));
+    EXPECT_FALSE(HasCyrillic(dialog.caption + dialog.text + dialog.button));
+  }
 };
 
 }  // namespace
@@ -83,7 +90,7 @@ TEST_F(Languages, EveryDialogOfTheRunSpeaksIt) {
     Click(controls[kInstall]);
     {
       const LanguageScope scope(&language);
-      ExpectDialog(Answer(*setup), language, ErrorBoxText(CannotCreateFile(Target() + "\\blocked").what()));
+      ExpectFailureDialog(Answer(*setup), language, CannotCreateFile(Target() + "\\blocked").what());
     }
     ExpectStoppedRun();
 

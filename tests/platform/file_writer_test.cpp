@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/long_path_win.h"
@@ -76,7 +79,9 @@ TEST_F(FileWriterTest, AFileHeldForGoodIsNotReplaced) {
     Replace("new");
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_EQ(failure.what(), "Cannot create file " + destination);
+    // The call that failed, and why, on a line of its own.
+    EXPECT_TRUE(std::string_view(failure.what()).starts_with("Cannot create file " + destination + "\r\nMoveFileExW (5): "))
+        << failure.what();
   }
   // About two seconds, with the window looked at every few milliseconds.
   EXPECT_GE(GetTickCount() - start, 1900u);
@@ -91,6 +96,41 @@ TEST_F(FileWriterTest, ReplacesAReadOnlyFileWithOneThatIsNot) {
   EXPECT_EQ(folder.Read("a.txt"), "new");
   EXPECT_FALSE(Attributes() & FILE_ATTRIBUTE_READONLY);
   EXPECT_EQ(windows_rules::Journal().size(), 1u);  // the rename over it, once
+}
+
+// Temporary names are never shared, even between threads, and the search
+// for a free one is bounded by a count, not by the clock: a stalled system
+// never ends it early, and a folder where every name is taken ends it
+// soon, saying which call failed.
+TEST_F(FileWriterTest, GivesUpOnTemporaryNamesAfterACountOfTakenOnes) {
+  windows_rules::TakeName(L"~stp*.tmp");
+  try {
+    Replace("new");
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_TRUE(std::string_view(failure.what()).starts_with("Cannot create file " + destination + "\r\nCreateFileW (80): "))
+        << failure.what();
+  }
+  const std::vector<std::wstring> tried = windows_rules::Journal();
+  EXPECT_GE(tried.size(), 16u);
+  EXPECT_LE(tried.size(), 100u);
+  EXPECT_EQ(std::set<std::wstring>(tried.begin(), tried.end()).size(), tried.size());
+  EXPECT_EQ(folder.Read("a.txt"), "old");
+  ExpectNoTemporaryFile();
+}
+
+TEST_F(FileWriterTest, ManyWritersOnTwoThreadsShareOneFolder) {
+  const auto replaceAll = [&](int first) {
+    for (int i = first; i < first + 200; ++i) {
+      ReplacingFileWriter file(folder.Path() + "f" + std::to_string(i), Destination::Exists);
+      file.Write("new", 3);
+      file.Commit();
+    }
+  };
+  std::thread other(replaceAll, 0);
+  replaceAll(200);
+  other.join();
+  for (int i = 0; i < 400; i += 37) EXPECT_EQ(folder.Read("f" + std::to_string(i)), "new");
 }
 
 TEST_F(FileWriterTest, AReadOnlyFileThatCannotBeReplacedStaysReadOnly) {

@@ -37,6 +37,9 @@ struct Rules {
   std::vector<ActiveHold> holds;
   std::vector<std::wstring> failingCloses;
   std::vector<std::wstring> unreadable;
+  std::vector<std::wstring> taken;
+  std::vector<std::pair<std::wstring, LONGLONG>> lockedFrom;  // a name, and where its locked bytes start
+  std::map<HANDLE, std::pair<std::wstring, LONGLONG>> lockedReads;  // open handles of such files
   std::map<HANDLE, std::wstring> closesToFail;
   std::vector<std::wstring> journal;
   std::wstring log;
@@ -85,6 +88,11 @@ Rules LoadedRules() {
       rules.failingCloses.push_back(value);
     } else if (key == L"unreadable") {
       rules.unreadable.push_back(value);
+    } else if (key == L"taken") {
+      rules.taken.push_back(value);
+    } else if (key == L"locked") {
+      const size_t colon = value.rfind(L':');
+      rules.lockedFrom.emplace_back(value.substr(0, colon), std::wcstoll(value.c_str() + colon + 1, nullptr, 10));
     } else if (key == L"log") {
       rules.log = value;
     } else if (key == L"elevated") {
@@ -185,11 +193,13 @@ bool Held(const std::wstring& path) {
   return false;
 }
 
-bool Unreadable(const std::wstring& path) {
-  Locked rules;
-  return std::any_of(rules->unreadable.begin(), rules->unreadable.end(),
-                     [&](const std::wstring& name) { return NameMatches(name, path); });
+bool AnyMatches(const std::vector<std::wstring>& names, const std::wstring& path) {
+  return std::any_of(names.begin(), names.end(), [&](const std::wstring& name) { return NameMatches(name, path); });
 }
+
+bool Unreadable(const std::wstring& path) { return AnyMatches(Locked()->unreadable, path); }
+
+bool Taken(const std::wstring& path) { return AnyMatches(Locked()->taken, path); }
 
 // Whether the program made its thread an apartment. Asking COM would not
 // tell: Wine's input-method support initialises it on every thread that
@@ -204,6 +214,10 @@ void FailCloseOf(const std::wstring& name) { Locked()->failingCloses.push_back(n
 
 void HoldWithoutReadSharing(const std::wstring& name) { Locked()->unreadable.push_back(name); }
 
+void TakeName(const std::wstring& name) { Locked()->taken.push_back(name); }
+
+void LockBytesFrom(const std::wstring& name, LONGLONG offset) { Locked()->lockedFrom.emplace_back(name, offset); }
+
 std::vector<std::wstring> Journal() { return Locked()->journal; }
 
 void SetElevated(bool elevated) { Locked()->elevated = elevated; }
@@ -217,6 +231,9 @@ void Reset() {
   rules->holds.clear();
   rules->failingCloses.clear();
   rules->unreadable.clear();
+  rules->taken.clear();
+  rules->lockedFrom.clear();
+  rules->lockedReads.clear();
   rules->closesToFail.clear();
   rules->journal.clear();
 }
@@ -232,15 +249,31 @@ HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD share, DWORD disposi
   if ((access & GENERIC_READ) && disposition == OPEN_EXISTING && Unreadable(path)) {
     return Refuse(L"CreateFileW", path, ERROR_SHARING_VIOLATION, INVALID_HANDLE_VALUE);
   }
+  if (disposition == CREATE_NEW && Taken(path)) return Refuse(L"CreateFileW", path, ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
   HANDLE file = ::CreateFileW(path, access, share, nullptr, disposition, flags, nullptr);
-  if (file != INVALID_HANDLE_VALUE && (access & GENERIC_WRITE)) {
+  if (file != INVALID_HANDLE_VALUE) {
     Locked rules;
-    if (std::any_of(rules->failingCloses.begin(), rules->failingCloses.end(),
-                    [&](const std::wstring& name) { return NameMatches(name, path); })) {
-      rules->closesToFail[file] = path;
+    if ((access & GENERIC_WRITE) && AnyMatches(rules->failingCloses, path)) rules->closesToFail[file] = path;
+    for (const auto& [name, offset] : rules->lockedFrom) {
+      if (NameMatches(name, path)) rules->lockedReads[file] = {path, offset};
     }
   }
   return file;
+}
+
+BOOL ReadFile(HANDLE file, void* buffer, DWORD count, DWORD* read) {
+  std::optional<std::pair<std::wstring, LONGLONG>> locked;
+  {
+    Locked rules;
+    if (const auto found = rules->lockedReads.find(file); found != rules->lockedReads.end()) locked = found->second;
+  }
+  LARGE_INTEGER position{};
+  if (locked && count > 0 && SetFilePointerEx(file, LARGE_INTEGER{}, &position, FILE_CURRENT) &&
+      position.QuadPart + count > locked->second) {
+    *read = 0;
+    return Refuse(L"ReadFile", locked->first, ERROR_LOCK_VIOLATION, FALSE);
+  }
+  return ::ReadFile(file, buffer, count, read, nullptr);
 }
 
 BOOL CloseHandle(HANDLE handle) {
@@ -251,6 +284,7 @@ BOOL CloseHandle(HANDLE handle) {
       failing = found->second;
       rules->closesToFail.erase(found);
     }
+    rules->lockedReads.erase(handle);
   }
   const BOOL closed = ::CloseHandle(handle);
   // A write the system held back fails on the way to a network share.

@@ -28,6 +28,12 @@
 //   failing-close:NAME  closing a file of that name written to fails
 //   unreadable:NAME     opening NAME to read it is refused, as while a
 //                       program holds it without read sharing
+//   taken:NAME          creating a new file NAME is refused as if one of
+//                       that name stood there (ERROR_FILE_EXISTS)
+//   locked:NAME:OFFSET  another program has locked the bytes of NAME from
+//                       OFFSET on: a read that reaches them is refused
+//                       (ERROR_LOCK_VIOLATION), as Windows does and Wine
+//                       does not
 //   elevated:0          the process is not elevated (elevated:1: it is)
 //   desktop-shell:N     the tests' desktop shell, failing at step N of
 //                       DesktopShellStep (0: at none)
@@ -54,6 +60,8 @@ struct Hold {
 void HoldFile(const Hold& hold);
 void FailCloseOf(const std::wstring& name);
 void HoldWithoutReadSharing(const std::wstring& name);
+void TakeName(const std::wstring& name);
+void LockBytesFrom(const std::wstring& name, LONGLONG offset);
 void SetElevated(bool elevated);
 void ProvideDesktopShell(DesktopShellStep failing);
 // Every refusal so far, one line each: the call and its path; every
