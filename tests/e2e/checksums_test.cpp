@@ -29,26 +29,33 @@ TEST_F(Installation, WhatWasPackedInstalls) {
 }
 
 // A small entry is checked by a worker, a large one beside its writing;
-// this one is damaged in its last piece.
+// this one is damaged in its last piece. The library installed before is
+// another, or holds exactly the damaged bytes (a download resumed over the
+// last version's file): neither passes for the entry.
 TEST_F(Installation, DamagedContentIsNeverCommitted) {
   for (const std::string& library : {std::string("small library"), std::string((1 << 20) + 7, 'L')}) {
-    SCOPED_TRACE(library.size());
-    target.Write("app\\app\\lib.dll", "the library installed before");
-    folder.Write("setup.dat", DamagedArchive(Entries(library), "app\\lib.dll"));
-    ASSERT_NE(StartOnDataFile(Target(), true, true), nullptr);
-    Click(controls[kInstall]);
-    const DialogInfo error = Answer(*setup);
-    EXPECT_EQ(error.caption, L"Setup");
-    EXPECT_EQ(error.text, Utf8ToWide(DamagedText("app\\lib.dll")));
-    EXPECT_EQ(target.Read("app\\a.txt"), "A");
-    EXPECT_EQ(target.Read("app\\app\\lib.dll"), "the library installed before");
-    EXPECT_FALSE(target.Exists("app\\c.txt"));
-    EXPECT_FALSE(target.Exists("app\\marker.exe"));
-    std::vector<std::string> left;
-    ListFiles(Target() + "\\app", "*", left);
-    EXPECT_EQ(left.size(), 1u);  // no temporary file beside the library
-    ExpectStoppedRun();
-    EXPECT_TRUE(WaitForMarker(Target(), 0).empty());  // the run command did not start
+    std::string damagedBytes = library;
+    damagedBytes.back() ^= 0x20;  // as DamagedArchive stores it
+    for (const std::string& installed : {std::string("the library installed before"), damagedBytes}) {
+      SCOPED_TRACE(library.size());
+      SCOPED_TRACE(installed.size());
+      target.Write("app\\app\\lib.dll", installed);
+      folder.Write("setup.dat", DamagedArchive(Entries(library), "app\\lib.dll"));
+      ASSERT_NE(StartOnDataFile(Target(), true, true), nullptr);
+      Click(controls[kInstall]);
+      const DialogInfo error = Answer(*setup);
+      EXPECT_EQ(error.caption, L"Setup");
+      EXPECT_EQ(error.text, Utf8ToWide(DamagedText("app\\lib.dll")));
+      EXPECT_EQ(target.Read("app\\a.txt"), "A");
+      EXPECT_EQ(target.Read("app\\app\\lib.dll"), installed);
+      EXPECT_FALSE(target.Exists("app\\c.txt"));
+      EXPECT_FALSE(target.Exists("app\\marker.exe"));
+      std::vector<std::string> left;
+      ListFiles(Target() + "\\app", "*", left);
+      EXPECT_EQ(left.size(), 1u);  // no temporary file beside the library
+      ExpectStoppedRun();
+      EXPECT_TRUE(WaitForMarker(Target(), 0).empty());  // the run command did not start
+    }
   }
 }
 

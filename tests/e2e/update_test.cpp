@@ -52,6 +52,24 @@ TEST_F(Installation, AnUpdateWritesWhatChanged) {
   for (const auto& [name, content] : v.next) EXPECT_EQ(target.Read("app\\" + name), content) << name;
 }
 
+// Two entries for one file, the second by a name in other letter case:
+// the second's content stays, as in directory order, though it equals the
+// file installed and the first does not.
+TEST_F(Installation, TheLastEntryForAFileIsWhatStays) {
+  std::vector<MemoryEntry> entries;
+  for (int i = 0; i < 20; ++i) {
+    const std::string name = "f" + std::to_string(i) + ".txt";
+    target.Write("app\\" + name, "old " + std::to_string(i));
+    entries.push_back({name, "the earlier entry, of another size"});
+    entries.push_back({"F" + std::to_string(i) + ".TXT", "old " + std::to_string(i)});
+  }
+  ASSERT_NE(Start(entries, Target()), nullptr);
+  Click(controls[kInstall]);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
+  for (int i = 0; i < 20; ++i)
+    EXPECT_EQ(target.Read("app\\f" + std::to_string(i) + ".txt"), "old " + std::to_string(i));
+}
+
 // Killed at any moment, the run leaves each file as it was or as it is
 // meant to be, never cut short: a replaced file is swapped only once its
 // successor is complete.
