@@ -32,8 +32,8 @@ inline Failure CannotCreateFile(std::string_view path) { return Failure(FormatTe
 // which one it was. The system's words come in the failure texts'
 // language, or not at all.
 inline Failure CannotCreateFile(std::string_view path, std::string_view call, unsigned long error) {
-  std::string text = FormatText(TextId::CannotCreateFile, {path}) + "\r\n" + std::string(call) + " (" +
-                     std::to_string(error) + ")";
+  std::string text =
+      FormatText(TextId::CannotCreateFile, {path}) + "\r\n" + std::string(call) + " (" + std::to_string(error) + ")";
   const Language* language = CurrentLanguage();
   if (std::string words = SystemErrorText(error, language ? language->tag : EnglishLanguage().tag); !words.empty()) {
     text += ": " + words;

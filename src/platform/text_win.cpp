@@ -37,8 +37,8 @@ std::string SystemErrorText(unsigned long code, std::string_view languageTag) {
   if (locale == 0) return {};
   wchar_t* text = nullptr;
   const DWORD length =
-      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                     code, LANGIDFROMLCID(locale), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+      FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, code, LANGIDFROMLCID(locale), reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   if (length == 0) return {};
   std::wstring words(text, length);
   LocalFree(text);

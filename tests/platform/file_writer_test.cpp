@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
-
 #include <set>
 #include <thread>
 
@@ -80,7 +79,8 @@ TEST_F(FileWriterTest, AFileHeldForGoodIsNotReplaced) {
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
     // The call that failed, and why, on a line of its own.
-    EXPECT_TRUE(std::string_view(failure.what()).starts_with("Cannot create file " + destination + "\r\nMoveFileExW (5): "))
+    EXPECT_TRUE(
+        std::string_view(failure.what()).starts_with("Cannot create file " + destination + "\r\nMoveFileExW (5): "))
         << failure.what();
   }
   // About two seconds, with the window looked at every few milliseconds.
@@ -108,7 +108,8 @@ TEST_F(FileWriterTest, GivesUpOnTemporaryNamesAfterACountOfTakenOnes) {
     Replace("new");
     ADD_FAILURE() << "no failure";
   } catch (const Failure& failure) {
-    EXPECT_TRUE(std::string_view(failure.what()).starts_with("Cannot create file " + destination + "\r\nCreateFileW (80): "))
+    EXPECT_TRUE(
+        std::string_view(failure.what()).starts_with("Cannot create file " + destination + "\r\nCreateFileW (80): "))
         << failure.what();
   }
   const std::vector<std::wstring> tried = windows_rules::Journal();

@@ -38,7 +38,7 @@ struct Rules {
   std::vector<std::wstring> failingCloses;
   std::vector<std::wstring> unreadable;
   std::vector<std::wstring> taken;
-  std::vector<std::pair<std::wstring, LONGLONG>> lockedFrom;  // a name, and where its locked bytes start
+  std::vector<std::pair<std::wstring, LONGLONG>> lockedFrom;        // a name, and where its locked bytes start
   std::map<HANDLE, std::pair<std::wstring, LONGLONG>> lockedReads;  // open handles of such files
   std::map<HANDLE, std::wstring> closesToFail;
   std::vector<std::wstring> journal;
@@ -249,7 +249,8 @@ HANDLE CreateFileW(const wchar_t* path, DWORD access, DWORD share, DWORD disposi
   if ((access & GENERIC_READ) && disposition == OPEN_EXISTING && Unreadable(path)) {
     return Refuse(L"CreateFileW", path, ERROR_SHARING_VIOLATION, INVALID_HANDLE_VALUE);
   }
-  if (disposition == CREATE_NEW && Taken(path)) return Refuse(L"CreateFileW", path, ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
+  if (disposition == CREATE_NEW && Taken(path))
+    return Refuse(L"CreateFileW", path, ERROR_FILE_EXISTS, INVALID_HANDLE_VALUE);
   HANDLE file = ::CreateFileW(path, access, share, nullptr, disposition, flags, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
     Locked rules;

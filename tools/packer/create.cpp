@@ -76,8 +76,9 @@ fs::path LinkedFile(const fs::path& folder, const fs::path& link) {
     throw PackError(said + ", outside the folder; copy the file in or leave the link out with --exclude");
   }
   if (!fs::is_regular_file(target)) {
-    throw PackError(said + ", which is not a file; the installer installs files only: copy it in or leave the "
-                           "link out with --exclude");
+    throw PackError(said +
+                    ", which is not a file; the installer installs files only: copy it in or leave the "
+                    "link out with --exclude");
   }
   return target;
 }
