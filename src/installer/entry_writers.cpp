@@ -22,8 +22,9 @@ std::unique_ptr<ReplacingFileWriter> WriteEntryFile(const std::string& destinati
   return file;
 }
 
-EntryWriters::EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write)
-    : onCommitted_(std::move(onCommitted)), write_(std::move(write)) {
+EntryWriters::EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write,
+                           std::function<void(const std::string& destination)> onWritten)
+    : onCommitted_(std::move(onCommitted)), write_(std::move(write)), onWritten_(std::move(onWritten)) {
   for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Work(); });
 }
 
@@ -80,7 +81,10 @@ void EntryWriters::CommitFinished(Lock& lock, const std::function<void()>& while
     uncommittedFiles_.erase(uncommittedFiles_.find(job->fileKey));
     lock.Release();
     try {
-      if (job->file) job->file->Commit(whileWaiting);
+      if (job->file) {
+        job->file->Commit(whileWaiting);
+        if (onWritten_) onWritten_(job->destination);
+      }
     } catch (...) {
       lock.Acquire();
       failure_ = std::current_exception();

@@ -33,8 +33,10 @@ using WriteFileStep = std::function<decltype(WriteEntryFile)>;
 class EntryWriters {
  public:
   // `onCommitted` hears, on the caller's thread, how many entries are
-  // committed in all after each commit.
-  EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write = WriteEntryFile);
+  // committed in all after each commit; `onWritten` before it, the
+  // destination of an entry whose file was written (not left alone).
+  EntryWriters(int threads, std::function<void(int committed)> onCommitted, WriteFileStep write = WriteEntryFile,
+               std::function<void(const std::string& destination)> onWritten = {});
   // Stops the workers; what was not committed is removed.
   ~EntryWriters();
   EntryWriters(const EntryWriters&) = delete;
@@ -78,6 +80,7 @@ class EntryWriters {
 
   std::function<void(int)> onCommitted_;
   WriteFileStep write_;
+  std::function<void(const std::string&)> onWritten_;
   int committed_ = 0;
   std::exception_ptr failure_;  // the first failure; set on the caller's thread
   Mutex mutex_;

@@ -6,6 +6,7 @@
 #include "installer/background_check.h"
 #include "installer/entry_writers.h"
 #include "installer/payload.h"
+#include "installer/registration.h"
 #include "pack/archive.h"
 #include "pack/checksums.h"
 #include "pack/entry_name.h"
@@ -79,9 +80,11 @@ bool Unchanged(int position, const std::string& destination, BackgroundCheck& ch
 // and committed only once the check has passed. One that differs from a
 // file of its size is written, and checked, from its start, as if there
 // were none.
-void CopyEntry(int position, const std::string& destination, Destination known, BackgroundCheck& check,
+//
+// Returns whether it wrote the file.
+bool CopyEntry(int position, const std::string& destination, Destination known, BackgroundCheck& check,
                MainWindowView& view) {
-  if (known == Destination::SameSize && Unchanged(position, destination, check, view)) return;
+  if (known == Destination::SameSize && Unchanged(position, destination, check, view)) return false;
   ReplacingFileWriter file(destination, known);
   check.Begin(EntryCheck(position));
   EntryReader reader(position);
@@ -94,6 +97,7 @@ void CopyEntry(int position, const std::string& destination, Destination known, 
   }
   check.Finish();
   file.Commit([&] { view.ProcessMessages(); });
+  return true;
 }
 
 }  // namespace
@@ -119,11 +123,16 @@ Destination WhatStandsAt(const std::vector<ListedFile>& present, const std::stri
 }
 
 // Copies the open volume's entries below `target`; `done` entries of the
-// payload are installed before them.
-void CopyVolume(const std::string& target, int done, MainWindowView& view) {
+// payload are installed before them. What it writes goes into `written`,
+// relative to the target, when that is given.
+void CopyVolume(const std::string& target, int done, MainWindowView& view, WrittenPaths* written) {
+  const auto wrote = [&](const std::string& destination) {
+    if (written) written->files.push_back(destination.substr(target.size()));
+  };
   // Small entries are written by the workers, large ones here, in pieces,
   // once everything before them is in place.
-  EntryWriters writers(kWriterThreads, [&](int committed) { view.SetProgressPosition(done + committed); });
+  EntryWriters writers(
+      kWriterThreads, [&](int committed) { view.SetProgressPosition(done + committed); }, WriteEntryFile, wrote);
   BackgroundCheck largeEntryCheck;
   const auto pump = [&] { view.ProcessMessages(); };
   std::string folderMade;
@@ -137,7 +146,11 @@ void CopyVolume(const std::string& target, int done, MainWindowView& view) {
       // trying to create it new, which an update pays for every file
       // otherwise, and one of the entry's size is compared with it first.
       if (std::string entryFolder = DirectoryPart(destination); entryFolder != folderMade) {
-        CreateFolderPath(entryFolder);
+        std::vector<std::string> made;
+        CreateFolderPath(entryFolder, &made);
+        for (const std::string& folder : made) {
+          if (written && folder.size() > target.size()) written->folders.push_back(folder.substr(target.size()));
+        }
         present.clear();
         ListFilesWithSizes(entryFolder, "*", present);
         std::sort(present.begin(), present.end(), ByPath);
@@ -147,7 +160,11 @@ void CopyVolume(const std::string& target, int done, MainWindowView& view) {
       if (static_cast<size_t>(EntryAt(i).size) <= kCopyChunkSize) {
         writers.Add(destination, known, ContentOf(i), EntryCheck(i), pump);
       } else {
-        writers.WriteHere([&] { CopyEntry(i, destination, known, largeEntryCheck, view); }, pump);
+        writers.WriteHere(
+            [&] {
+              if (CopyEntry(i, destination, known, largeEntryCheck, view)) wrote(destination);
+            },
+            pump);
       }
       view.ProcessMessages();
     } catch (...) {
@@ -186,9 +203,11 @@ void InstallTo(const InstallerState& state, const std::string& folder, MainWindo
   // also names the installation folder to the run command.
   const std::string root = AddTrailingBackslash(FullPathOf(target));
   int entries = 0;
+  int64_t payloadBytes = 0;
   for (size_t volume = 0; volume < volumes.size(); ++volume) {
     if (!OpenVolume(state, volumes[volume], volume)) return;
     entries += ArchiveState.count;
+    for (int i = 0; i < ArchiveState.count; ++i) payloadBytes += EntryAt(i).size;
     if (volume + 1 == volumes.size()) view.SetProgressRange(entries);
     if (const int refused = FirstRefusedEntry(target, root); refused >= 0) {
       ShowNotice(Utf8ToWide(FormatText(TextId::RefusedName, {EntryAt(refused).name})));
@@ -199,10 +218,12 @@ void InstallTo(const InstallerState& state, const std::string& folder, MainWindo
   // Each volume is opened, and checked, again when its turn comes: it may
   // have changed since.
   int done = 0;
+  WrittenPaths written;
+  WrittenPaths* const recorded = state.registration.uninstall ? &written : nullptr;
   for (size_t volume = 0; volume < volumes.size(); ++volume) {
     if (several && !OpenVolume(state, volumes[volume], volume)) return;
     try {
-      CopyVolume(target, done, view);
+      CopyVolume(target, done, view, recorded);
     } catch (const DamagedData& damaged) {
       // The user is told which of the data files to get again.
       if (several) throw DamagedData(FileNamePart(volumes[volume]) + " (" + damaged.Subject() + ")");
@@ -211,6 +232,9 @@ void InstallTo(const InstallerState& state, const std::string& folder, MainWindo
     done += ArchiveState.count;
     CloseArchive();
   }
+  // Only once every file is in place: a run that fails or is killed
+  // before registers nothing.
+  if (recorded) RegisterInstallation(state, root, written, payloadBytes, shell);
   view.SetProgressPosition(0);
 
   // The options are read only now: a change made during the copy counts.

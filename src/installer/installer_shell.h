@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/installed_program.h"
+
 class InstallerShell {
  public:
   virtual ~InstallerShell() = default;
@@ -15,4 +17,13 @@ class InstallerShell {
   // up first in `installFolder`, a full path ending with '\\'. Its result
   // is ignored.
   virtual void StartCommand(const std::string& commandLine, const std::string& installFolder) = 0;
+
+  // Registration, after the last file (installer/registration.h). The
+  // uninstaller to write into the target folder, made of this program;
+  // the Start menu's shortcut, replacing one of its name; the entry in
+  // Apps & features, replacing the product's earlier one. Failures are
+  // Failures, with the call and the system's reason.
+  virtual std::string UninstallerProgram() = 0;
+  virtual void AddStartMenuShortcut(const StartMenuShortcut& shortcut) = 0;
+  virtual void RegisterInstalledProgram(const InstalledProgram& program) = 0;
 };

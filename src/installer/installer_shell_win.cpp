@@ -3,9 +3,13 @@
 #include <windows.h>
 
 #include "installer/run_command.h"
+#include "pack/binding.h"
+#include "platform/apps_and_features_win.h"
+#include "platform/file_stream.h"
 #include "platform/files.h"
 #include "platform/long_path_win.h"
 #include "platform/shell.h"
+#include "platform/start_menu_win.h"
 #include "platform/system_calls_win.h"
 #include "platform/text.h"
 
@@ -52,3 +56,11 @@ void WindowsShell::StartCommand(const std::string& commandLine, const std::strin
   }
   if (!StartProgram(program->path, commandLine) && shortPath != program->path) StartProgram(shortPath, commandLine);
 }
+
+std::string WindowsShell::UninstallerProgram() {
+  return ::UninstallerProgram(*OpenFileForReading(ProgramPath(), FileSharing::ReadWrite));
+}
+
+void WindowsShell::AddStartMenuShortcut(const StartMenuShortcut& shortcut) { ::AddStartMenuShortcut(shortcut); }
+
+void WindowsShell::RegisterInstalledProgram(const InstalledProgram& program) { ::RegisterInstalledProgram(program); }

@@ -7,6 +7,16 @@
 
 #include "pack/binding.h"
 
+// What the options ask to register once the files are in place; nothing
+// when `uninstall` is false.
+struct RegistrationOptions {
+  bool uninstall = false;
+  std::string id;  // the product's own key, else its name makes one
+  std::string publisher;
+  std::string version;
+  std::string shortcut;  // a payload file, relative to the target folder; empty: no shortcut
+};
+
 struct InstallerState {
   std::string runCommand;       // option "run"; empty when absent
   std::string appName;          // option "name", else the archive base name
@@ -14,4 +24,5 @@ struct InstallerState {
   std::string archivePath;      // full path of the data file found at start-up: the first volume
   Binding binding{};            // what the program is bound to, if anything
   std::vector<std::string> laterVolumePaths{};  // bound to several volumes: those after the first, in order
+  RegistrationOptions registration{};
 };

@@ -11,6 +11,15 @@ constexpr std::string_view kDirInstallOption = "dir_install";
 constexpr std::string_view kRunOption = "run";
 // The language of every text, "auto" for the user's (platform/texts.h).
 constexpr std::string_view kLanguageOption = "language";
+// Registration for Apps & features and the Start menu (registration.h):
+// "yes" registers the program and writes its uninstaller, the others say
+// what Apps & features shows, where the shortcut leads and which entry is
+// the product's.
+constexpr std::string_view kUninstallOption = "uninstall";
+constexpr std::string_view kPublisherOption = "publisher";
+constexpr std::string_view kVersionOption = "version";
+constexpr std::string_view kShortcutOption = "shortcut";
+constexpr std::string_view kIdOption = "id";
 
 // The folders the placeholders stand for; each ends with '\'.
 struct TemplateFolders {

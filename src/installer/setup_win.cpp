@@ -6,11 +6,13 @@
 #include <cstdlib>
 
 #include "installer/main_window_win.h"
+#include "installer/own_binding_win.h"
 #include "installer/system_dlls_win.h"
 #include "installer/resources/resource_ids.h"
 #include "pack/archive.h"
 #include "platform/text.h"
 #include "platform/texts.h"
+#include "uninstaller/uninstaller_win.h"
 
 namespace {
 
@@ -57,6 +59,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   CloseArchive();
   const INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&controls);
+  // The copy of this program that an installation wrote as its
+  // uninstaller installs nothing.
+  if (OwnBinding().kind == BindingKind::Uninstaller) return RunUninstaller(GetCommandLineW());
 
   int exitCode = 1;  // start-up found no data file
   {

@@ -6,6 +6,7 @@
 #include "pack/archive.h"
 #include "pack/checksums.h"
 #include "pack/named_item.h"
+#include "platform/cp1251.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/path_strings.h"
@@ -68,6 +69,9 @@ StartUpResult StartUp(InstallerState& state, MainWindowView& view, const Templat
   state.runCommand = options.Value(kRunOption);
   view.EnableRunOption(!state.runCommand.empty());
   view.SetCaption(state.appName);
+  state.registration = {cp1251::SameTextIgnoreCase(options.Value(kUninstallOption), "yes"), options.Value(kIdOption),
+                         options.Value(kPublisherOption), options.Value(kVersionOption),
+                         options.Value(kShortcutOption)};
 
   // Opened again by the installation run.
   CloseArchive();

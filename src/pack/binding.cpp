@@ -73,6 +73,27 @@ Sha256Digest IdentityOf(ReadStream& data) {
 
 }  // namespace
 
+std::string UninstallerProgram(ReadStream& setup) {
+  // The headers first, then the sections they describe.
+  std::string program(static_cast<size_t>(std::min<int64_t>(setup.Size(), 4096)), '\0');
+  setup.Seek(0);
+  setup.ReadExact(program.data(), program.size());
+  PeLayout layout;
+  if (const std::string wrong = ReadPeLayout(program, layout); !wrong.empty()) throw BindError(wrong);
+  if (static_cast<int64_t>(layout.ImageEnd()) > setup.Size()) throw BindError("not a Windows program: cut short");
+  program.resize(layout.ImageEnd());
+  setup.Seek(0);
+  setup.ReadExact(program.data(), program.size());
+  const auto [blockOffset, blockSize] = FindBlock(layout, program);
+  auto* block = reinterpret_cast<unsigned char*>(program.data()) + blockOffset;
+  std::fill_n(block, blockSize, 0);
+  binding::Write(Binding{BindingKind::Uninstaller}, block, blockSize);
+  // The signature lay after the sections: its directory entry goes too.
+  std::fill_n(program.begin() + static_cast<std::ptrdiff_t>(layout.directories + 8 * pe_directory::kCertificates), 8,
+              '\0');
+  return program;
+}
+
 std::string BoundProgram(std::string setup, const std::vector<ReadStream*>& volumes, BindingKind kind) {
   PeLayout layout;
   if (const std::string wrong = ReadPeLayout(setup, layout); !wrong.empty()) throw BindError(wrong);

@@ -20,7 +20,9 @@
 #include "platform/failure.h"
 #include "platform/stream.h"
 
-enum class BindingKind : uint32_t { None = 0, Bound = 1, Inside = 2 };
+// Uninstaller: the program is the uninstaller an installation wrote into
+// its target folder (UninstallerProgram); it installs nothing.
+enum class BindingKind : uint32_t { None = 0, Bound = 1, Inside = 2, Uninstaller = 3 };
 
 struct Binding {
   BindingKind kind = BindingKind::None;
@@ -76,3 +78,9 @@ std::string BoundProgram(std::string setup, const std::vector<ReadStream*>& volu
 inline std::string BoundProgram(std::string setup, ReadStream& data, BindingKind kind) {
   return BoundProgram(std::move(setup), std::vector<ReadStream*>{&data}, kind);
 }
+
+// The uninstaller made of a Setup.exe, however it was bound or signed: its
+// sections alone, without a data file it carries or a signature (which
+// would no longer hold), its block saying BindingKind::Uninstaller. Fails
+// with BindError for a file that is no Setup.exe.
+std::string UninstallerProgram(ReadStream& setup);

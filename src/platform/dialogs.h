@@ -1,4 +1,4 @@
-// The program's three message dialogs. Notices and warnings carry the
+// The program's message dialogs and its one question. Notices and warnings carry the
 // program's own texts (platform/texts.h), so they take UTF-16; the error
 // box shows a runtime failure text, which is UTF-8 like the file names
 // inside it. All of them speak the program's language, and are mirrored
@@ -17,6 +17,9 @@ void ShowWarning(std::wstring_view text);
 // Shows a failure that ended a user action, with a period (the language's
 // full stop) appended when its last character sorts after '.'.
 void ShowErrorBox(std::string_view failureText);
+// Asks a question with the buttons Yes (IDYES, the default) and No
+// (IDNO, also Escape and the close box); true for Yes.
+bool AskYesNo(std::wstring_view caption, std::wstring_view text);
 
 // The program file's name up to its first '.', lower-cased after the first
 // character: SETUP.EXE gives "Setup". Captions of the dialogs.
@@ -28,7 +31,7 @@ std::string ErrorBoxText(std::string_view failureText);
 
 // Where dialogs go instead of the screen: tests record them, tools print
 // them. An empty sink restores the screen.
-enum class DialogKind { Notice, Warning, Error };
+enum class DialogKind { Notice, Warning, Error, Question };
 using DialogSink = std::function<void(DialogKind, const std::wstring& text)>;
 void SetDialogSink(DialogSink sink);
 

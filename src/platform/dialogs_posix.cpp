@@ -16,3 +16,9 @@ void Show(DialogKind kind, const std::wstring& text) {
 void ShowNotice(std::wstring_view text) { Show(DialogKind::Notice, std::wstring(text)); }
 void ShowWarning(std::wstring_view text) { Show(DialogKind::Warning, std::wstring(text)); }
 void ShowErrorBox(std::string_view failureText) { Show(DialogKind::Error, Utf8ToWide(ErrorBoxText(failureText))); }
+// Nobody to answer: the question goes where the dialogs go, and counts as
+// Yes.
+bool AskYesNo(std::wstring_view, std::wstring_view text) {
+  Show(DialogKind::Question, std::wstring(text));
+  return true;
+}

@@ -16,15 +16,17 @@ constexpr WORD kTextId = 100;
 constexpr WORD kIconId = 101;
 constexpr WORD kButtonClass = 0x0080;
 constexpr WORD kStaticClass = 0x0082;
-// IDI_WARNING and IDI_ERROR in their wide form; the headers pick the form
+// IDI_WARNING, IDI_ERROR and IDI_QUESTION in their wide form; the headers pick the form
 // by UNICODE.
 const auto kWarningIcon = MAKEINTRESOURCEW(32515);
 const auto kErrorIcon = MAKEINTRESOURCEW(32513);
+const auto kQuestionIcon = MAKEINTRESOURCEW(32514);
 
 struct DialogContent {
   std::wstring caption;
   std::wstring text;
-  LPCWSTR icon;  // none: null
+  LPCWSTR icon;           // none: null
+  bool question = false;  // Yes and No, else OK
 };
 
 // What the dialog shows, and the font of its language while it is shown.
@@ -108,9 +110,17 @@ void Layout(HWND dialog, const DialogContent& content) {
   }
   MoveWindow(textControl, textLeft, margin, textRect.right, textRect.bottom, FALSE);
 
-  const int clientWidth = std::max<int>(textLeft + textRect.right, buttonWidth) + margin;
+  const int buttons = content.question ? 2 : 1;
+  const int buttonsWidth = buttons * buttonWidth + (buttons - 1) * margin;
+  const int clientWidth = std::max<int>(textLeft + textRect.right, buttonsWidth) + margin;
   const int buttonTop = margin + contentHeight + margin;
-  MoveWindow(GetDlgItem(dialog, IDOK), (clientWidth - buttonWidth) / 2, buttonTop, buttonWidth, buttonHeight, FALSE);
+  int buttonLeft = (clientWidth - buttonsWidth) / 2;
+  for (const int button : {IDOK, IDYES, IDNO}) {
+    if (HWND control = GetDlgItem(dialog, button)) {
+      MoveWindow(control, buttonLeft, buttonTop, buttonWidth, buttonHeight, FALSE);
+      buttonLeft += buttonWidth + margin;
+    }
+  }
 
   RECT frame = {0, 0, clientWidth, buttonTop + buttonHeight + margin};
   AdjustWindowRectEx(&frame, GetWindowLongW(dialog, GWL_STYLE), FALSE, GetWindowLongW(dialog, GWL_EXSTYLE));
@@ -129,7 +139,7 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       LOGFONTW font{};
       GetObjectW(reinterpret_cast<HGDIOBJ>(SendMessageW(dialog, WM_GETFONT, 0, 0)), sizeof font, &font);
       state.font = CreateLanguageFont(font);
-      for (const int item : {int{kTextId}, IDOK}) {
+      for (const int item : {int{kTextId}, IDOK, IDYES, IDNO}) {
         SendDlgItemMessageW(dialog, item, WM_SETFONT, reinterpret_cast<WPARAM>(state.font.get()), FALSE);
       }
       if (content.icon) {
@@ -137,28 +147,40 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
                             0);
       }
       Layout(dialog, content);
-      return TRUE;  // focus goes to the OK button, the only one that takes it
+      return TRUE;  // focus goes to the first button, OK or Yes
     }
     case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDOK);
+      // Escape and the close box answer No to a question.
+      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDYES) EndDialog(dialog, LOWORD(wParam));
+      if (LOWORD(wParam) == IDNO || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, IDNO);
       return TRUE;
     default:
       return FALSE;
   }
 }
 
-void ShowMessageDialog(const DialogContent& content) {
-  const std::wstring ok = WideText(TextId::OkButton);
+// Returns the button that ended it.
+INT_PTR ShowMessageDialog(const DialogContent& content) {
+  const std::wstring ok = WideText(TextId::OkButton), yes = WideText(TextId::YesButton),
+                     no = WideText(TextId::NoButton);
   TemplateBuilder builder;
   // Mirrored for a right-to-left language, and its text read that way.
   const DWORD rightToLeft = RightToLeft() ? WS_EX_LAYOUTRTL | WS_EX_RTLREADING : 0;
-  builder.Header(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, rightToLeft, content.icon ? 3 : 2);
+  const WORD buttons = content.question ? 2 : 1;
+  builder.Header(DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU, rightToLeft,
+                 static_cast<WORD>(1 + buttons + (content.icon ? 1 : 0)));
   builder.Item(WS_CHILD | WS_VISIBLE | dialog_text::kStyle, rightToLeft, kTextId, kStaticClass, L"");
-  builder.Item(WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, IDOK, kButtonClass, ok.c_str());
+  const DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+  if (content.question) {
+    builder.Item(button | BS_DEFPUSHBUTTON, 0, IDYES, kButtonClass, yes.c_str());
+    builder.Item(button, 0, IDNO, kButtonClass, no.c_str());
+  } else {
+    builder.Item(button | BS_DEFPUSHBUTTON, 0, IDOK, kButtonClass, ok.c_str());
+  }
   if (content.icon) builder.Item(WS_CHILD | WS_VISIBLE | SS_ICON, 0, kIconId, kStaticClass, L"");
   DialogState state{content, {}};
-  DialogBoxIndirectParamW(GetModuleHandleW(nullptr), builder.Get(), GetActiveWindow(), DialogProc,
-                          reinterpret_cast<LPARAM>(&state));
+  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr), builder.Get(), GetActiveWindow(), DialogProc,
+                                 reinterpret_cast<LPARAM>(&state));
 }
 
 }  // namespace
@@ -184,4 +206,9 @@ void ShowErrorBox(std::string_view failureText) {
   } else {
     MessageBoxW(GetActiveWindow(), text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
   }
+}
+
+bool AskYesNo(std::wstring_view caption, std::wstring_view text) {
+  if (SendToDialogSink(DialogKind::Question, std::wstring(text))) return true;
+  return ShowMessageDialog({std::wstring(caption), std::wstring(text), kQuestionIcon, true}) == IDYES;
 }

@@ -26,19 +26,20 @@ class Failure : public std::exception {
 // The failure texts of the file and stream layers, in the program's
 // language.
 inline Failure CannotCreateFile(std::string_view path) { return Failure(FormatText(TextId::CannotCreateFile, {path})); }
-// The same, with the system call that failed and why, on a line of its
-// own: "CreateFileW (5): Access denied." A file that cannot be written can
-// have many causes, and the user or the vendor's support needs to know
-// which one it was. The system's words come in the failure texts'
-// language, or not at all.
-inline Failure CannotCreateFile(std::string_view path, std::string_view call, unsigned long error) {
-  std::string text =
-      FormatText(TextId::CannotCreateFile, {path}) + "\r\n" + std::string(call) + " (" + std::to_string(error) + ")";
+// `text` with the system call that failed and why on a line of its own:
+// "CreateFileW (5): Access denied." A failure can have many causes, and
+// the user or the vendor's support needs to know which one it was. The
+// system's words come in the failure texts' language, or not at all.
+inline std::string SystemFailureText(std::string text, std::string_view call, unsigned long error) {
+  text += "\r\n" + std::string(call) + " (" + std::to_string(error) + ")";
   const Language* language = CurrentLanguage();
   if (std::string words = SystemErrorText(error, language ? language->tag : EnglishLanguage().tag); !words.empty()) {
     text += ": " + words;
   }
-  return Failure(std::move(text));
+  return text;
+}
+inline Failure CannotCreateFile(std::string_view path, std::string_view call, unsigned long error) {
+  return Failure(SystemFailureText(FormatText(TextId::CannotCreateFile, {path}), call, error));
 }
 inline Failure CannotOpenFile(std::string_view path) { return Failure(FormatText(TextId::CannotOpenFile, {path})); }
 inline Failure StreamReadError() { return Failure(std::string(Text(TextId::StreamReadError))); }

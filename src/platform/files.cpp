@@ -12,10 +12,12 @@ bool ListFiles(const std::string& folder, const std::string& mask, std::vector<s
   return any;
 }
 
-bool CreateFolderPath(const std::string& path) {
+bool CreateFolderPath(const std::string& path, std::vector<std::string>* made) {
   if (path.empty()) throw UnableToCreateDirectory();
   const std::string folder = RemoveTrailingBackslash(path);
   const std::string parent = DirectoryPart(folder);
   if (folder.size() < 3 || FolderExists(folder) || folder == parent) return true;
-  return CreateFolderPath(parent) && MakeFolder(folder);
+  if (!CreateFolderPath(parent, made) || !MakeFolder(folder)) return false;
+  if (made) made->push_back(folder);
+  return true;
 }

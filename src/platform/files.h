@@ -32,11 +32,20 @@ bool FileExistsAt(const std::string& path);
 
 // Creates the folder and all missing parents. A drive root counts as
 // present. Fails with "Unable to create directory" for an empty path or a
-// relative one whose first folder is missing.
-bool CreateFolderPath(const std::string& path);
+// relative one whose first folder is missing. Adds the folders it made to
+// `made`, if given, parents first, without a trailing '\'.
+bool CreateFolderPath(const std::string& path, std::vector<std::string>* made = nullptr);
 
 // Creates one folder whose parent exists; true on success.
 bool MakeFolder(const std::string& path);
+
+// Whether the path is a symbolic link or a junction (on Windows any
+// reparse point): a removal never goes through one, nor removes one.
+bool IsLink(const std::string& path);
+// Removes a file; true when none is there afterwards.
+bool RemoveFile(const std::string& path);
+// Removes a folder when it is empty; true when none is there afterwards.
+bool RemoveEmptyFolder(const std::string& path);
 
 // The full path the system makes of a path, without looking at the disk:
 // "." steps vanish, ".." steps go up (never above the drive), '/' is read

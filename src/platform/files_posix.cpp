@@ -1,4 +1,5 @@
 // Linux stand-ins for the file services that the portable core's tests use.
+#include <errno.h>
 #include <fnmatch.h>
 #include <unistd.h>
 
@@ -46,6 +47,15 @@ bool FileExistsAt(const std::string& path) {
 }
 
 bool MakeFolder(const std::string& path) { return mkdir(HostPath(path).c_str(), 0777) == 0; }
+
+bool IsLink(const std::string& path) {
+  struct stat info {};
+  return lstat(HostPath(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+bool RemoveFile(const std::string& path) { return unlink(HostPath(path).c_str()) == 0 || errno == ENOENT; }
+
+bool RemoveEmptyFolder(const std::string& path) { return rmdir(HostPath(path).c_str()) == 0 || errno == ENOENT; }
 
 std::string FullPathOf(const std::string& path) {
   // As Windows does it: "." steps vanish and ".." steps go up, never above

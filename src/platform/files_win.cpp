@@ -68,4 +68,23 @@ bool FileExistsAt(const std::string& path) {
 
 bool MakeFolder(const std::string& path) { return win32::CreateDirectoryW(LongPath(path).c_str()); }
 
+bool IsLink(const std::string& path) {
+  const DWORD attributes = win32::GetFileAttributesW(LongPath(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+bool RemoveFile(const std::string& path) {
+  const std::wstring file = LongPath(path);
+  if (win32::DeleteFileW(file.c_str())) return true;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+bool RemoveEmptyFolder(const std::string& path) {
+  const std::wstring folder = LongPath(path);
+  if (RemoveDirectoryW(folder.c_str())) return true;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
 std::string FullPathOf(const std::string& path) { return WideToUtf8(FullPathW(Utf8ToWide(path))); }

@@ -20,9 +20,11 @@
   /* the program's notices and warnings */                                                           \
   X(NoDataFile) X(NoOwnDataFile) X(VolumeOfVolumes) X(ItemNotFound) X(BadSignature)                  \
   X(ArchiveUnreadable) X(CannotCreateFolder) X(RefusedName) X(DamagedData)                           \
+  /* the uninstaller's */                                                                            \
+  X(UninstallQuestion) X(RemovingFiles) X(FilesInUse) X(DamagedRecord)                               \
   /* the dialog furniture and the runtime's failures: English unless a language is chosen */         \
   X(WarningCaption) X(OkButton) X(FullStop) X(CannotCreateFile) X(CannotOpenFile) X(StreamReadError) \
-  X(StreamWriteError) X(UnableToCreateDirectory)
+  X(StreamWriteError) X(UnableToCreateDirectory) X(YesButton) X(NoButton) X(CannotRegister)
 
 #define SETUP_TEXT_ID(name) name,
 enum class TextId : unsigned char { SETUP_TEXTS(SETUP_TEXT_ID) };

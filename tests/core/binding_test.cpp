@@ -173,3 +173,21 @@ TEST(Binding, InsideStaysBelowTwoGibibytes) {
                  "has no such limit");
   }
 }
+
+// The uninstaller is the program's sections alone, whatever it carried:
+// no data file, no signature (its directory entry cleared), its block
+// saying what it is.
+TEST(Binding, TheUninstallerIsTheProgramAlone) {
+  MemoryStream data(kData);
+  std::string joined = BoundProgram(MinimalProgram(), data, BindingKind::Inside) + kData + "a signature";
+  Put32(joined, 0x58 + 112 + 4 * 8, static_cast<uint32_t>(joined.size() - 11));
+  Put32(joined, 0x58 + 112 + 4 * 8 + 4, 11);
+  MemoryStream program(joined);
+  const std::string uninstaller = UninstallerProgram(program);
+  EXPECT_EQ(uninstaller.size(), kBlockAt + kRawSize);
+  EXPECT_EQ(BindingOf(uninstaller).kind, BindingKind::Uninstaller);
+  EXPECT_EQ(BindingOf(uninstaller).payloadSize, 0);
+  EXPECT_EQ(uninstaller.substr(0x58 + 112 + 4 * 8, 8), std::string(8, '\0'));
+  MemoryStream notAProgram("MZ but nothing more");
+  EXPECT_THROW(UninstallerProgram(notAProgram), BindError);
+}

@@ -4,6 +4,7 @@
 
 #include "pack/archive.h"
 #include "pack/archive_writer.h"
+#include "pack/install_record.h"
 #include "pack/memory_stream.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -518,4 +519,58 @@ TEST_F(InstallRunTest, AVolumeAtFaultStopsTheRunAndIsNamed) {
     std::error_code ignored;
     std::filesystem::remove_all(TempFolder::Host(Target()), ignored);
   }
+}
+
+// With uninstall=yes, once every file is in place: the uninstaller and the
+// record of what this run wrote (not a file that stood there already with
+// the same bytes, nor the user's own), the shortcut, the registration.
+TEST_F(InstallRunTest, RegistersWhatItWroteOnceEveryFileIsInPlace) {
+  Pack({{"bin\\app.exe", "program"}, {"bin\\same.dll", "same"}, {"doc\\deep\\notes.txt", "notes"}});
+  target.Write("app\\bin\\same.dll", "same");
+  target.Write("app\\mine.txt", "the user's");
+  state.appName = "Demo: App";
+  state.registration = {true, "", "Vendor", "1.0", "bin\\app.exe"};
+  Install(Target());
+  EXPECT_EQ(target.Read("app\\uninstall.exe"), "the uninstaller");
+  const std::optional<InstallRecord> record = ParseInstallRecord(target.Read("app\\uninstall.dat"));
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->files, (std::vector<std::string>{"bin\\app.exe", "doc\\deep\\notes.txt"}));
+  EXPECT_EQ(record->folders, (std::vector<std::string>{"doc", "doc\\deep"}));
+  EXPECT_EQ(record->key, "Demo: App");
+  const std::string root = FullPathOf(Target()) + "\\";
+  const Events tail(view.events.end() - 8, view.events.end());
+  EXPECT_EQ(tail, (Events{"position 3", "shortcut Demo_ App to " + root + "bin\\app.exe in " + root,
+                          "register Demo: App", "position 0", "open " + Target(), "current " + Target(),
+                          "start run.exe from " + root, "close"}));
+  ASSERT_EQ(shell.registered.size(), 1u);
+  const InstalledProgram& program = shell.registered[0];
+  EXPECT_EQ(program.displayName, "Demo: App");
+  EXPECT_EQ(program.publisher, "Vendor");
+  EXPECT_EQ(program.displayVersion, "1.0");
+  EXPECT_EQ(program.installLocation, FullPathOf(Target()));
+  EXPECT_EQ(program.uninstallString, "\"" + root + "uninstall.exe\"");
+  EXPECT_EQ(program.displayIcon, root + "bin\\app.exe");
+  EXPECT_EQ(program.estimatedSizeKiB, 1u);
+  EXPECT_EQ(program.installDate.size(), 8u);
+}
+
+// A run that fails registers nothing; one without the keys writes exactly
+// the payload.
+TEST_F(InstallRunTest, RegistersNothingWhenTheRunFailsOrTheOptionsDoNotAsk) {
+  Pack({{"a.txt", "A"}, {"blocked", "B"}});
+  target.Write("app\\blocked\\inside.txt", "a folder where a file should go");
+  state.registration = {true, "Demo", "", "", ""};
+  EXPECT_THROW(Install(Target()), Failure);
+  EXPECT_FALSE(target.Exists("app\\uninstall.exe"));
+  EXPECT_FALSE(target.Exists("app\\uninstall.dat"));
+  EXPECT_TRUE(shell.registered.empty());
+  CloseArchive();
+
+  Pack({{"a.txt", "A"}});
+  state.registration = {false, "Demo", "Vendor", "1.0", "a.txt"};
+  Install(target.Path() + "other");
+  std::vector<std::string> files;
+  ListFiles(target.Path() + "other", "*", files);
+  EXPECT_EQ(files, std::vector<std::string>{target.Path() + "other\\a.txt"});
+  EXPECT_TRUE(shell.registered.empty());
 }

@@ -47,6 +47,15 @@ class RecordingShell : public InstallerShell {
   void StartCommand(const std::string& commandLine, const std::string& installFolder) override {
     events_.push_back("start " + commandLine + " from " + installFolder);
   }
+  std::string UninstallerProgram() override { return "the uninstaller"; }
+  void AddStartMenuShortcut(const StartMenuShortcut& shortcut) override {
+    events_.push_back("shortcut " + shortcut.name + " to " + shortcut.file + " in " + shortcut.folder);
+  }
+  void RegisterInstalledProgram(const InstalledProgram& program) override {
+    events_.push_back("register " + program.key);
+    registered.push_back(program);
+  }
+  std::vector<InstalledProgram> registered;
 
  private:
   std::vector<std::string>& events_;

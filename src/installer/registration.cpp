@@ -1,0 +1,79 @@
+#include "installer/registration.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "pack/entry_name.h"
+#include "pack/install_record.h"
+#include "platform/failure.h"
+#include "platform/file_stream.h"
+#include "platform/file_writer.h"
+#include "platform/files.h"
+#include "platform/texts.h"
+
+namespace {
+
+// `text` with every character in `refused` or below a space replaced.
+std::string Replaced(std::string text, std::string_view refused, char by) {
+  std::replace_if(
+      text.begin(), text.end(), [&](char c) { return static_cast<unsigned char>(c) < ' ' || refused.find(c) != refused.npos; },
+      by);
+  return text;
+}
+
+// The record an earlier run left, if it is sound; an unsound one is
+// replaced by this run's.
+InstallRecord EarlierRecord(const std::string& path) {
+  if (!FileExistsAt(path)) return {};
+  try {
+    const auto file = OpenFileForReading(path, FileSharing::ReadWrite);
+    std::string text(static_cast<size_t>(file->Size()), '\0');
+    file->ReadExact(text.data(), text.size());
+    if (auto record = ParseInstallRecord(text)) return *record;
+  } catch (const Failure&) {
+  }
+  return {};
+}
+
+void WriteWhole(const std::string& path, std::string_view content) {
+  ReplacingFileWriter file(path);
+  file.Write(content.data(), content.size());
+  file.Commit();
+}
+
+std::string Today() {
+  const std::time_t now = std::time(nullptr);
+  char date[9] = {};
+  std::strftime(date, sizeof date, "%Y%m%d", std::localtime(&now));
+  return date;
+}
+
+}  // namespace
+
+std::string ProductKey(const InstallerState& state) {
+  std::string key = Replaced(state.registration.id.empty() ? state.appName : state.registration.id, "\\", '_');
+  return key.empty() ? "Setup" : key.substr(0, 255);
+}
+
+void RegisterInstallation(const InstallerState& state, const std::string& target, const WrittenPaths& written,
+                          int64_t installedBytes, InstallerShell& shell) {
+  const std::string recordPath = target + std::string(kInstallRecordName);
+  const std::string uninstaller = target + std::string(kUninstallerName);
+  const std::string displayName = Replaced(state.appName, "", ' ');
+  InstallRecord record = EarlierRecord(recordPath);
+  const Language* language = CurrentLanguage();
+  record.Add({language ? language->tag : "", displayName, ProductKey(state), written.folders, written.files});
+  WriteWhole(uninstaller, shell.UninstallerProgram());
+  WriteWhole(recordPath, InstallRecordText(record));
+
+  // The packer refuses a shortcut to a file it does not pack; one that is
+  // not there after all (options on disk) is left out.
+  const std::string& shortcut = state.registration.shortcut;
+  const bool hasShortcut = IsSafeEntryName(shortcut) && FileExistsAt(target + shortcut);
+  if (hasShortcut) shell.AddStartMenuShortcut({ShortcutName(displayName), target + shortcut, target});
+
+  const std::string location = target.substr(0, target.size() - 1);
+  shell.RegisterInstalledProgram({record.key, displayName, state.registration.version, state.registration.publisher,
+                                  location, "\"" + uninstaller + "\"", hasShortcut ? target + shortcut : uninstaller,
+                                  static_cast<uint32_t>((installedBytes + 1023) / 1024), Today()});
+}

@@ -1,0 +1,111 @@
+#include "uninstaller/self_removal_win.h"
+
+#include <windows.h>
+
+#include <sddl.h>
+
+#include <cwchar>
+
+#include "pack/install_record.h"
+#include "platform/files.h"
+#include "platform/path_strings.h"
+#include "platform/system_library_win.h"
+#include "platform/text.h"
+#include "platform/unique_handle_win.h"
+
+namespace {
+
+constexpr wchar_t kFinishSwitch[] = L"/finish-removal";
+// How long the copy waits for the uninstaller to end, and then for its
+// file to be free.
+constexpr DWORD kEndWaitMs = 30000;
+constexpr int kDeleteAttempts = 50;
+constexpr DWORD kDeletePauseMs = 100;
+
+// Full control for the system (SY) and the administrators (BA), inherited
+// by what is made inside, and nothing inherited from the folder above (P).
+constexpr wchar_t kAdministratorsOnly[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
+
+bool DeleteWhenFree(const std::string& path) {
+  for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
+    if (RemoveFile(path)) return true;
+    Sleep(kDeletePauseMs);
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string MakeAdministratorsFolder() {
+  static const auto describe =
+      SystemFunction<decltype(&::ConvertStringSecurityDescriptorToSecurityDescriptorW)>(
+          L"advapi32.dll", "ConvertStringSecurityDescriptorToSecurityDescriptorW");
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (!describe || !describe(kAdministratorsOnly, SDDL_REVISION_1, &descriptor, nullptr)) return {};
+  SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
+  std::string folder;
+  // A name nobody can have made before us: if one stands there, another
+  // is tried, never the one that stands.
+  for (int attempt = 0; attempt < 16 && folder.empty(); ++attempt) {
+    LARGE_INTEGER counter{};
+    QueryPerformanceCounter(&counter);
+    const std::string candidate = WindowsDir() + "Temp\\Setup-" + std::to_string(GetCurrentProcessId()) + "-" +
+                                  std::to_string(counter.QuadPart & 0xFFFFFFF);
+    if (CreateDirectoryW(Utf8ToWide(candidate).c_str(), &security)) folder = candidate + "\\";
+  }
+  LocalFree(descriptor);
+  return folder;
+}
+
+bool RemoveAfterExit(const std::string& target) {
+  const std::string folder = MakeAdministratorsFolder();
+  if (folder.empty()) return false;
+  const std::wstring copy = Utf8ToWide(folder + std::string(kUninstallerName));
+  if (!CopyFileW(Utf8ToWide(target + std::string(kUninstallerName)).c_str(), copy.c_str(), TRUE)) return false;
+  // Held open, to be deleted on its last close, by the copy it starts: the
+  // handle is inherited, and the last close is the copy's end.
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  UniqueFile selfDeleting(CreateFileW(copy.c_str(), DELETE | GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                      &inherited, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  HANDLE self = nullptr;
+  if (!selfDeleting ||
+      !DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self, SYNCHRONIZE, TRUE, 0)) {
+    DeleteFileW(copy.c_str());
+    return false;
+  }
+  std::wstring commandLine = L"\"" + copy + L"\" " + kFinishSwitch + L" " +
+                             Utf8ToWide(std::to_string(reinterpret_cast<uintptr_t>(self))) + L" " + Utf8ToWide(target);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  // The copy starts in its own folder, so that it holds none of the
+  // target's folders open.
+  const BOOL ran = CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                  Utf8ToWide(folder).c_str(), &startup, &started);
+  CloseHandle(self);
+  if (!ran) return false;
+  CloseHandle(started.hThread);
+  CloseHandle(started.hProcess);
+  // The folder itself can only go once the copy's file has: at the next
+  // start of Windows. Nothing runs from it after this run.
+  MoveFileExW(Utf8ToWide(folder).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  return true;
+}
+
+bool FinishRemoval(const wchar_t* commandLine) {
+  const wchar_t* at = std::wcsstr(commandLine, kFinishSwitch);
+  if (!at) return false;
+  // The handle's number, then the target folder.
+  const wchar_t* rest = at + std::size(kFinishSwitch);
+  uintptr_t handle = 0;
+  for (; *rest >= L'0' && *rest <= L'9'; ++rest) handle = handle * 10 + static_cast<uintptr_t>(*rest - L'0');
+  if (*rest != L' ') return true;
+  const auto process = reinterpret_cast<HANDLE>(handle);
+  const std::string target = AddTrailingBackslash(WideToUtf8(rest + 1));
+  WaitForSingleObject(process, kEndWaitMs);
+  CloseHandle(process);
+  DeleteWhenFree(target + std::string(kUninstallerName));
+  RemoveFile(target + std::string(kInstallRecordName));
+  RemoveEmptyFolder(target);
+  return true;
+}

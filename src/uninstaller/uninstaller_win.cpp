@@ -1,0 +1,100 @@
+#include "uninstaller/uninstaller_win.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+#include "pack/install_record.h"
+#include "platform/apps_and_features_win.h"
+#include "platform/dialogs.h"
+#include "platform/failure.h"
+#include "platform/file_stream.h"
+#include "platform/file_writer.h"
+#include "platform/files.h"
+#include "platform/path_strings.h"
+#include "platform/start_menu_win.h"
+#include "platform/text.h"
+#include "platform/texts.h"
+#include "uninstaller/removal.h"
+#include "uninstaller/removal_window_win.h"
+#include "uninstaller/self_removal_win.h"
+
+namespace {
+
+enum ExitCode { kRemoved = 0, kDeclined = 1, kNoRecord = 2, kFilesHeld = 3 };
+
+std::optional<InstallRecord> ReadRecord(const std::string& path) {
+  try {
+    const auto file = OpenFileForReading(path, FileSharing::ReadWrite);
+    std::string text(static_cast<size_t>(file->Size()), '\0');
+    file->ReadExact(text.data(), text.size());
+    return ParseInstallRecord(text);
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+// The shortcut goes only where it still leads into the target folder: one
+// of the same name that the user or another program made since is theirs.
+void RemoveShortcut(const InstallRecord& record, const std::string& target) {
+  const std::string path = StartMenuShortcutPath(ShortcutName(record.name));
+  const std::optional<std::string> leadsTo = path.empty() ? std::nullopt : ShortcutTarget(path);
+  if (leadsTo && LowerCase(*leadsTo).starts_with(LowerCase(target))) RemoveFile(path);
+}
+
+// What is left after files stayed held: the record keeps them, so that
+// the uninstaller, run again, removes them.
+void KeepRecordOf(const std::string& path, InstallRecord record, const RemovalResult& left) {
+  record.files = left.notRemoved;
+  record.folders = left.foldersLeft;
+  const std::string text = InstallRecordText(record);
+  try {
+    ReplacingFileWriter file(path);
+    file.Write(text.data(), text.size());
+    file.Commit();
+  } catch (const Failure&) {
+    // The old record still lists them, and more: run again, it finds
+    // those gone.
+  }
+}
+
+std::string Lines(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : "\r\n") + name;
+  return text;
+}
+
+}  // namespace
+
+int RunUninstaller(const wchar_t* commandLine) {
+  if (FinishRemoval(commandLine)) return kRemoved;
+  const std::string target = ProgramDir();
+  const std::string recordPath = target + std::string(kInstallRecordName);
+  const std::optional<InstallRecord> record = ReadRecord(recordPath);
+  if (!record) {
+    ShowNotice(Utf8ToWide(FormatText(TextId::DamagedRecord, {RemoveTrailingBackslash(target)})));
+    return kNoRecord;
+  }
+  // The language the installer spoke; none chosen there, none here.
+  SetLanguage(record->language.empty() ? nullptr : FindLanguage(record->language));
+  const std::wstring caption = Utf8ToWide(record->name);
+  if (!AskYesNo(caption, Utf8ToWide(FormatText(TextId::UninstallQuestion, {record->name})))) return kDeclined;
+
+  RemovalResult left;
+  {
+    RemovalWindow window(caption, record->files.size());
+    left = RemoveRecorded(target, *record, [&](size_t done) { window.Progress(done); });
+  }
+  RemoveShortcut(*record, target);
+  if (!left.notRemoved.empty()) {
+    // The program stays registered, with its uninstaller, until the files
+    // that a program holds are gone too.
+    KeepRecordOf(recordPath, *record, left);
+    ShowNotice(Utf8ToWide(FormatText(TextId::FilesInUse, {Lines(left.notRemoved)})));
+    return kFilesHeld;
+  }
+  UnregisterInstalledProgram(record->key);
+  RemoveAfterExit(target);
+  return kRemoved;
+}
