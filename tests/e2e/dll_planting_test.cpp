@@ -84,3 +84,30 @@ TEST_F(DllPlanting, NothingLoadsFromTheCurrentDirectory) {
   WholeRun();
   EXPECT_EQ(Loaded(current), std::vector<std::string>{});
 }
+
+// Registration loads advapi32, ole32 and shell32; the uninstaller, too,
+// with its folder and its current one planted: nothing loads from either.
+TEST_F(DllPlanting, NothingLoadsBesideTheUninstallerNorForTheRegistration) {
+  Plant(folder);
+  ASSERT_NE(Start({{"options.setup.txt", "name=Planted\r\nuninstall=yes\r\nshortcut=marker.exe"},
+                   {"marker.exe", TempFolder::ReadFile(g_markerExe)}},
+                  Target()),
+            nullptr);
+  Click(controls[kInstall]);
+  ASSERT_EQ(setup->WaitForExit(), 0u);
+  ASSERT_TRUE(target.Exists("app\\uninstall.exe"));
+  for (const std::string& name : plantable) target.Write("app\\" + name + ".dll", TempFolder::ReadFile(g_plantedDll));
+  TempFolder current;
+  Plant(current);
+  SetupProcess uninstaller(Target() + "\\uninstall.exe", "", current.Path());
+  HWND question = uninstaller.WaitForDialog();
+  ASSERT_NE(question, nullptr);
+  Click(GetDlgItem(question, IDYES));
+  EXPECT_EQ(uninstaller.WaitForExit(30000), 0u);
+  EXPECT_TRUE(WaitUntil([&] { return !target.Exists("app\\uninstall.exe"); }, 30000));
+  EXPECT_EQ(Loaded(folder), std::vector<std::string>{});
+  std::vector<std::string> loaded;
+  ListFiles(Target(), "*.loaded", loaded);
+  EXPECT_EQ(loaded, std::vector<std::string>{});
+  EXPECT_EQ(Loaded(current), std::vector<std::string>{});
+}

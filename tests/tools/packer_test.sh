@@ -256,5 +256,29 @@ check "language=tlh: ... naming the languages there are" grep -q 'language=tlh i
 check "language=tlh: ... writing nothing" test -z "$(ls "$work" | grep '^tlh')"
 check "help dist: the languages" sh -c "'$packer' help dist | grep -q 'ar, de, en, es, fr'"
 
+# registration: the options write their keys ahead of the folder's own lines
+mkdir -p "$work/reg/bin"
+printf 'name=Demo\r\nversion=0.9\r\n' > "$work/reg/options.setup.txt"
+printf 'program' > "$work/reg/bin/App.exe"
+"$packer" create "$work/reg.dat" "$work/reg" --uninstall --publisher 'Vendor Ltd' --app-version 1.0 \
+  --shortcut 'bin\app.exe' --id Vendor.Demo >/dev/null
+"$packer" extract "$work/reg.dat" "$work/reg.out" >/dev/null
+check "registration options: written first" cmp -s "$work/reg.out/options.setup.txt" \
+  <(printf 'uninstall=yes\r\npublisher=Vendor Ltd\r\nversion=1.0\r\nshortcut=bin\\app.exe\r\nid=Vendor.Demo\r\nname=Demo\r\nversion=0.9\r\n')
+rm "$work/reg/options.setup.txt"
+"$packer" create "$work/reg.dat" "$work/reg" --uninstall --publisher 'Фирма' >/dev/null
+rm -rf "$work/reg.out" && "$packer" extract "$work/reg.dat" "$work/reg.out" >/dev/null
+check "registration options: an options item of their own, in code page 1251" cmp -s \
+  "$work/reg.out/options.setup.txt" <(printf 'uninstall=yes\r\npublisher=\xd4\xe8\xf0\xec\xe0\r\n')
+"$packer" create "$work/noshort.dat" "$work/reg" --shortcut 'bin\missing.exe' 2>"$work/stderr" && status=0 || status=$?
+check "a shortcut to no packed file: refused" test "$status" = 1
+check "a shortcut to no packed file: said" grep -q 'shortcut=bin\\missing.exe names no file of the folder' "$work/stderr"
+printf 'mine' > "$work/reg/uninstall.exe"
+check "uninstall=yes with an uninstall.exe of the vendor's: refused" \
+  fails "$packer" create "$work/clash.dat" "$work/reg" --uninstall
+check "uninstall=yes with an uninstall.exe of the vendor's: said" grep -q 'holds uninstall.exe' "$work/stderr"
+check "without uninstall=yes an uninstall.exe is a file like any other" \
+  "$packer" create "$work/clash.dat" "$work/reg" >/dev/null
+
 echo "$failures failed"
 [ "$failures" = 0 ]

@@ -24,6 +24,8 @@ struct CreateOptions {
   bool split = false;
   int64_t volumeSize = format::kMaxFileSize;
   std::string whenTooBig = "--split writes it as several data files";
+  // "key=value" lines for the options item, ahead of the folder's own.
+  std::vector<std::string> optionLines;
 };
 
 // Packs the folder into its data files and returns their paths, in order:

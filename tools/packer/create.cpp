@@ -4,6 +4,7 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -12,6 +13,7 @@
 #include "pack/archive_writer.h"
 #include "pack/entry_name.h"
 #include "pack/format.h"
+#include "pack/install_record.h"
 #include "pack/string_list.h"
 #include "platform/cp1251.h"
 #include "platform/path_strings.h"
@@ -29,8 +31,9 @@ constexpr std::string_view kOptionsName = "options.setup.txt";
 
 struct PackedFile {
   std::string name;  // as stored, in UTF-8
-  fs::path path;
+  fs::path path;     // none: the options item made of the command line alone
   uint64_t size;
+  std::optional<std::string> stored = std::nullopt;  // the bytes to store, where they are not the file's
 };
 
 // Keyed by the stored bytes of the name (code page 1251), so that entries
@@ -217,15 +220,61 @@ OptionsText ReadOptions(const fs::path& path) {
   return {*converted, true};
 }
 
-// The installer would show a language it does not have in the user's own
-// or in English: the vendor meant another, so it is refused.
-void CheckLanguage(const fs::path& optionsPath) {
+// What the options ask for must be there. The installer would show a
+// language it does not have in the user's own or in English, and leave
+// out a shortcut to a file it does not install: the vendor meant another.
+// With uninstall=yes, the uninstaller and its record take their names in
+// the target folder.
+void CheckOptions(const std::string& where, const std::string& stored, const FileMap& files) {
   StringList options;
-  options.LoadFromText(cp1251::ToUtf8(ReadOptions(optionsPath).content));
+  options.LoadFromText(cp1251::ToUtf8(stored));
   const std::string language = options.Value("language");
-  if (language.empty() || IsAutomaticLanguage(language) || FindLanguage(language)) return;
-  throw PackError(Printable(optionsPath) + ": language=" + language +
-                  " is not a language the installer has; it has " + LanguageTags() + ", and auto");
+  if (!language.empty() && !IsAutomaticLanguage(language) && !FindLanguage(language)) {
+    throw PackError(where + ": language=" + language + " is not a language the installer has; it has " +
+                    LanguageTags() + ", and auto");
+  }
+  const auto packed = [&](std::string_view name) {
+    return std::any_of(files.begin(), files.end(),
+                       [&](const auto& file) { return cp1251::SameTextIgnoreCase(file.second.name, name); });
+  };
+  if (const std::string shortcut = options.Value("shortcut"); !shortcut.empty() && !packed(shortcut)) {
+    throw PackError(where + ": shortcut=" + shortcut + " names no file of the folder");
+  }
+  if (cp1251::SameTextIgnoreCase(options.Value("uninstall"), "yes")) {
+    for (const std::string_view name : {kUninstallerName, kInstallRecordName}) {
+      if (packed(name)) {
+        throw PackError(where + ": with uninstall=yes the installer writes its uninstaller as " +
+                        std::string(kUninstallerName) + " and its record as " + std::string(kInstallRecordName) +
+                        ", and the folder holds " + std::string(name));
+      }
+    }
+  }
+}
+
+// The options item as it is stored: the lines the command line gives
+// first (the installer takes a key's first line, so they win), then the
+// folder's own, converted. None when there is neither.
+void SettleOptionsItem(const CreateOptions& options, FileMap& files) {
+  auto item = files.find(std::string(kOptionsName));
+  if (item == files.end() && options.optionLines.empty()) return;
+  std::string stored;
+  for (const std::string& line : options.optionLines) {
+    const auto bytes = cp1251::FromUtf8(line);
+    if (!bytes) throw PackError(line + ": code page 1251 cannot represent it, and the installer reads its options so");
+    stored += *bytes + "\r\n";
+  }
+  std::string where = std::string(kOptionsName);
+  if (item != files.end()) {
+    const OptionsText own = ReadOptions(item->second.path);
+    if (own.converted) std::cout << kOptionsName << ": converted from UTF-8 to code page 1251\n";
+    stored += own.content;
+    where = Printable(item->second.path);
+  } else {
+    item = files.emplace(std::string(kOptionsName), PackedFile{std::string(kOptionsName), {}, 0}).first;
+  }
+  CheckOptions(where, stored, files);
+  item->second.size = stored.size();
+  item->second.stored = std::move(stored);
 }
 
 void WriteArchive(const CreateOptions& options, const Volume& files, const fs::path& to, Progress& progress) {
@@ -236,10 +285,8 @@ void WriteArchive(const CreateOptions& options, const Volume& files, const fs::p
     ArchiveWriter writer(out, options.checksums ? Checksums::Yes : Checksums::No);
     for (const PackedFile* file : files) {
       const bool scramble = MatchesAny(options.scramblePatterns, file->name);
-      if (file->name == kOptionsName) {
-        const OptionsText text = ReadOptions(file->path);
-        if (text.converted) std::cout << kOptionsName << ": converted from UTF-8 to code page 1251\n";
-        writer.Add(file->name, text.content, scramble);
+      if (file->stored) {
+        writer.Add(file->name, *file->stored, scramble);
         continue;
       }
       std::ifstream content(file->path, std::ios::binary);
@@ -269,10 +316,8 @@ fs::path VolumePath(const fs::path& first, size_t volume) {
 }  // namespace
 
 std::vector<fs::path> WriteDataFiles(const CreateOptions& options) {
-  const FileMap files = CollectFiles(options);
-  if (const auto optionsItem = files.find(std::string(kOptionsName)); optionsItem != files.end()) {
-    CheckLanguage(optionsItem->second.path);
-  }
+  FileMap files = CollectFiles(options);
+  SettleOptionsItem(options, files);
   const std::vector<Volume> volumes = PlanVolumes(options, files);
   std::vector<fs::path> written;
   // Each is written beside its name and moved into place only when all

@@ -16,7 +16,8 @@ namespace {
 
 constexpr char kSummary[] =
     "usage: packer create OUT.dat DIR [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
-    "                                 [--no-checksums] [--split]\n"
+    "                                 [--no-checksums] [--split] [--uninstall] [--publisher TEXT]\n"
+    "                                 [--app-version TEXT] [--shortcut FILE] [--id TEXT]\n"
     "       packer list X.dat [--sha256]\n"
     "       packer extract X.dat DIR\n"
     "       packer verify X.dat\n"
@@ -55,7 +56,8 @@ constexpr char kOverview[] =
 const std::map<std::string_view, std::string_view> kCommandHelp = {
     {"create",
      "usage: packer create OUT.dat DIR [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
-     "                                 [--no-checksums] [--split]\n"
+     "                                 [--no-checksums] [--split] [--uninstall] [--publisher TEXT]\n"
+     "                                 [--app-version TEXT] [--shortcut FILE] [--id TEXT]\n"
      "\n"
      "Stores every file below DIR under its path relative to DIR, in byte order\n"
      "of the names. Names must be representable in code page 1251, and no two\n"
@@ -81,6 +83,21 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "                      several: OUT.dat, OUT-2.dat, OUT-3.dat and so on, each\n"
      "                      a complete data file; no file is split, and the\n"
      "                      options item goes into the first\n"
+     "\n"
+     "Registration: these write keys into the options item, ahead of its own\n"
+     "lines (they win), or make one that holds them (README: \"Registration\").\n"
+     "  --uninstall         uninstall=yes: once installed, the program is listed\n"
+     "                      in Apps & features with an uninstaller that removes\n"
+     "                      exactly what the installer wrote\n"
+     "  --publisher TEXT    publisher=TEXT, shown in Apps & features\n"
+     "  --app-version TEXT  version=TEXT, shown in Apps & features\n"
+     "  --shortcut FILE     shortcut=FILE: a Start menu shortcut, for all users,\n"
+     "                      named after name=, to FILE, a packed file given\n"
+     "                      relative to DIR ('\\' between folders)\n"
+     "  --id TEXT           id=TEXT: the product's own key in Apps & features\n"
+     "                      (default: its name), the same for every version\n"
+     "A shortcut= that names no packed file is refused; so is a folder that\n"
+     "holds uninstall.exe or uninstall.dat where uninstall=yes.\n"
      "\n"
      "In a PATTERN '*' stands for any run of characters and '?' for one; letter\n"
      "case is ignored, and '\\' separates folders in names.\n"},
@@ -119,6 +136,7 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "                   [--file-description TEXT] [--legal-copyright TEXT] [--product-version A.B.C[.D]]\n"
      "                   [--file-version A.B.C[.D]] [--output-name NAME] [--language TAG|auto]\n"
      "                   [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
+     "                   [--uninstall] [--publisher TEXT] [--app-version TEXT] [--shortcut FILE] [--id TEXT]\n"
      "\n"
      "Packs DIR into OUT/NAME/NAME.dat (NAME: the name= of its options.setup.txt,\n"
      "else the folder's name; NAME-2.dat, NAME-3.dat and so on beside it when\n"
@@ -176,7 +194,10 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "                          Without either, the installer speaks Russian,\n"
      "                          with the system's messages in English, as it\n"
      "                          always has. The languages:\n"
-     "                          {languages}\n"},
+     "                          {languages}\n"
+     "The options of create that pack (--scramble, --exclude, --lowercase) and\n"
+     "that register (--uninstall, --publisher, --app-version, --shortcut, --id)\n"
+     "work here as there: 'packer help create'.\n"},
     {"join",
      "usage: packer join SETUP.exe X.dat OUT.exe\n\nWrites OUT.exe, a copy of the built SETUP.exe that carries X.dat "
      "after its\n"
@@ -214,6 +235,10 @@ bool ParseCount(const std::string& text, int64_t most, int64_t& value) {
   return error == std::errc() && end == text.data() + text.size() && value > 0 && value <= most;
 }
 
+// The options that write a key of the options item, and their keys.
+const std::map<std::string_view, std::string_view> kOptionKeys = {
+    {"--publisher", "publisher"}, {"--app-version", "version"}, {"--shortcut", "shortcut"}, {"--id", "id"}};
+
 // Takes the option at args[i] if it is one of create's, with its value.
 bool TakeCreateOption(const std::vector<std::string>& args, size_t& i, CreateOptions& options) {
   const std::string_view arg = args[i];
@@ -228,6 +253,10 @@ bool TakeCreateOption(const std::vector<std::string>& args, size_t& i, CreateOpt
     options.excludePatterns.push_back(args[++i]);
   } else if (arg == "--split") {
     options.split = true;
+  } else if (arg == "--uninstall") {
+    options.optionLines.push_back("uninstall=yes");
+  } else if (const auto key = kOptionKeys.find(arg); key != kOptionKeys.end() && valued) {
+    options.optionLines.push_back(std::string(key->second) + "=" + args[++i]);
   } else if (arg == "--volume-size" && valued) {
     // Not in the help: it lets tests split small folders.
     if (!ParseCount(args[++i], format::kMaxFileSize, options.volumeSize)) return false;
