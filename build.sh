@@ -246,6 +246,9 @@ case "${1:-}" in
     # The window in every language, for a person to look at.
     tests/wine/language-shots.sh build/windows/src/installer/Setup.exe build/native/tools/packer/packer \
       "$out/payload" "$out/languages"
+    # The uninstaller's question and progress in four languages.
+    tests/wine/uninstaller-shots.sh build/windows/src/installer/Setup.exe build/native/tools/packer/packer \
+      build/windows/tests/uninstaller_shots.exe "$out/uninstaller"
     ;;
   dist)
     dist "${@:2}"

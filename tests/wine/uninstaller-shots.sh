@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Pictures of the uninstaller's question and of its progress in English,
+# German, Japanese and Arabic, on a virtual display, for a person to look
+# at: OUT/uninstall-TAG-question.png and OUT/uninstall-TAG-progress.png.
+#   uninstaller-shots.sh SETUP.exe PACKER DRIVER.exe OUT_FOLDER
+# DRIVER is uninstaller_shots.exe (uninstaller_shots_win.cpp). The payload
+# has files enough that the removal takes a few seconds.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+setup=$(realpath "$1"); packer=$(realpath "$2"); driver=$(realpath "$3"); out=$(realpath -m "$4")
+mkdir -p "$out"
+export SETUP_WINE_STATE=$out/wine SETUP_WINE_BUILD=$out
+"$here/wine-run" --start "$out"
+export DISPLAY=:$(cat "$SETUP_WINE_STATE/display")
+trap '"$here/wine-run" --stop "$out"' EXIT
+
+# The largest window of uninstall.exe on the display, as WxH+X+Y.
+geometry() {
+  xwininfo -root -tree | grep -F '("uninstall.exe"' | grep -v 'Default IME' |
+    grep -o '[0-9]*x[0-9]*+[0-9]*+[0-9]*' | awk -Fx '{ split($2, r, "+"); print $1 * r[1], $0 }' |
+    sort -rn | awk '$1 > 100 { print $2; exit }' || true
+}
+
+wait_for() {  # wait_for FILE
+  for _ in $(seq 600); do [ -e "$1" ] && return 0; sleep 0.1; done
+  echo "uninstaller-shots: $1 never came" >&2
+  return 1
+}
+
+for tag in en de ja ar; do
+  run=$out/run
+  rm -rf "$run"; mkdir -p "$run/payload/files" "$run/signals"
+  printf 'name=Demo\r\nlanguage=%s\r\n' "$tag" > "$run/payload/options.setup.txt"
+  for i in $(seq 6000); do printf '%s' "$i" > "$run/payload/files/f$i.txt"; done
+  "$packer" create "$run/demo.dat" "$run/payload" --uninstall >/dev/null
+  cp "$setup" "$run/Setup.exe"
+  "$here/wine-run" "$driver" "$run/Setup.exe" "$run/target" "$run/signals" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  wait_for "$run/signals/question"
+  sleep 1
+  import -window root -crop "$(geometry)" +repage "$out/uninstall-$tag-question.png"
+  touch "$run/signals/yes"
+  wait_for "$run/signals/progress"
+  sleep 0.5
+  import -window root -crop "$(geometry)" +repage "$out/uninstall-$tag-progress.png"
+  wait "$pid" || true
+done
+rm -rf "$out/run"
+echo "the uninstaller's question and progress: $out/uninstall-{en,de,ja,ar}-{question,progress}.png"
