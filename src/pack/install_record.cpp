@@ -1,7 +1,7 @@
 #include "pack/install_record.h"
 
 #include <algorithm>
-#include <set>
+#include <unordered_set>
 
 #include "pack/entry_name.h"
 #include "pack/sha256.h"
@@ -15,7 +15,7 @@ constexpr std::string_view kDigestField = "sha256\t";
 // Names compare as Windows compares them: a file named twice in other
 // letter case is one file.
 void AddNew(std::vector<std::string>& names, const std::vector<std::string>& more) {
-  std::set<std::string> known;
+  std::unordered_set<std::string> known;
   for (const std::string& name : names) known.insert(cp1251::LowerCase(name));
   for (const std::string& name : more) {
     if (known.insert(cp1251::LowerCase(name)).second) names.push_back(name);

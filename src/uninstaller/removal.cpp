@@ -1,7 +1,5 @@
 #include "uninstaller/removal.h"
 
-#include <algorithm>
-
 #include "platform/files.h"
 
 namespace {
@@ -24,12 +22,12 @@ RemovalResult RemoveRecorded(const std::string& target, const InstallRecord& rec
     if (!ThroughLink(target, file) && !RemoveFile(target + file)) result.notRemoved.push_back(file);
     progress(++done);
   }
-  // Deepest first: a folder's name sorts after its parent's, so in reverse
-  // order its own folders come before it.
-  std::vector<std::string> folders = record.folders;
-  std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) { return a > b; });
-  for (const std::string& folder : folders) {
-    if (ThroughLink(target, folder) || !RemoveEmptyFolder(target + folder)) result.foldersLeft.push_back(folder);
+  // Deepest first: the record lists folders as they were made, each after
+  // the one it was made in.
+  for (auto folder = record.folders.rbegin(); folder != record.folders.rend(); ++folder) {
+    if (ThroughLink(target, *folder) || !RemoveEmptyFolder(target + *folder)) {
+      result.foldersLeft.insert(result.foldersLeft.begin(), *folder);
+    }
   }
   return result;
 }

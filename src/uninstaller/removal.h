@@ -12,7 +12,7 @@
 
 struct RemovalResult {
   std::vector<std::string> notRemoved;   // listed files the system would not remove (held), as listed
-  std::vector<std::string> foldersLeft;  // listed folders still there: not empty, or links
+  std::vector<std::string> foldersLeft;  // listed folders still there (not empty, or links), as listed
 };
 
 // Removes the record's files below `target` (a full path ending with '\'),

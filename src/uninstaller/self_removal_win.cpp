@@ -4,18 +4,14 @@
 
 #include <sddl.h>
 
-#include <cwchar>
-
 #include "pack/install_record.h"
-#include "platform/files.h"
-#include "platform/path_strings.h"
 #include "platform/system_library_win.h"
 #include "platform/text.h"
 #include "platform/unique_handle_win.h"
 
 namespace {
 
-constexpr wchar_t kFinishSwitch[] = L"/finish-removal";
+constexpr wchar_t kFinishSwitch[] = L"/finish-removal ";
 // How long the copy waits for the uninstaller to end, and then for its
 // file to be free.
 constexpr DWORD kEndWaitMs = 30000;
@@ -26,86 +22,87 @@ constexpr DWORD kDeletePauseMs = 100;
 // by what is made inside, and nothing inherited from the folder above (P).
 constexpr wchar_t kAdministratorsOnly[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
 
-bool DeleteWhenFree(const std::string& path) {
-  for (int attempt = 0; attempt < kDeleteAttempts; ++attempt) {
-    if (RemoveFile(path)) return true;
-    Sleep(kDeletePauseMs);
-  }
-  return false;
-}
+std::wstring Wide(std::string_view name) { return Utf8ToWide(name); }
 
 }  // namespace
 
 std::string MakeAdministratorsFolder() {
-  static const auto describe =
-      SystemFunction<decltype(&::ConvertStringSecurityDescriptorToSecurityDescriptorW)>(
-          L"advapi32.dll", "ConvertStringSecurityDescriptorToSecurityDescriptorW");
+  static const auto describe = SystemFunction<decltype(&::ConvertStringSecurityDescriptorToSecurityDescriptorW)>(
+      L"advapi32.dll", "ConvertStringSecurityDescriptorToSecurityDescriptorW");
   PSECURITY_DESCRIPTOR descriptor = nullptr;
   if (!describe || !describe(kAdministratorsOnly, SDDL_REVISION_1, &descriptor, nullptr)) return {};
   SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
-  std::string folder;
-  // A name nobody can have made before us: if one stands there, another
-  // is tried, never the one that stands.
+  wchar_t windows[MAX_PATH] = {};
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  std::wstring folder;
+  // A name nobody can have made before us: where one stands, another is
+  // tried, never the one that stands.
   for (int attempt = 0; attempt < 16 && folder.empty(); ++attempt) {
     LARGE_INTEGER counter{};
     QueryPerformanceCounter(&counter);
-    const std::string candidate = WindowsDir() + "Temp\\Setup-" + std::to_string(GetCurrentProcessId()) + "-" +
-                                  std::to_string(counter.QuadPart & 0xFFFFFFF);
-    if (CreateDirectoryW(Utf8ToWide(candidate).c_str(), &security)) folder = candidate + "\\";
+    const std::wstring candidate = std::wstring(windows) + L"\\Temp\\Setup-" +
+                                   Wide(std::to_string(GetCurrentProcessId()) + "-" +
+                                        std::to_string(counter.QuadPart & 0xFFFFFFF)) +
+                                   L"\\";
+    if (CreateDirectoryW(candidate.c_str(), &security)) folder = candidate;
   }
   LocalFree(descriptor);
-  return folder;
+  return WideToUtf8(folder);
 }
 
 bool RemoveAfterExit(const std::string& target) {
-  const std::string folder = MakeAdministratorsFolder();
+  const std::wstring folder = Wide(MakeAdministratorsFolder());
   if (folder.empty()) return false;
-  const std::wstring copy = Utf8ToWide(folder + std::string(kUninstallerName));
-  if (!CopyFileW(Utf8ToWide(target + std::string(kUninstallerName)).c_str(), copy.c_str(), TRUE)) return false;
+  const std::wstring copy = folder + Wide(kUninstallerName);
+  if (!CopyFileW((Wide(target) + Wide(kUninstallerName)).c_str(), copy.c_str(), TRUE)) return false;
   // Held open, to be deleted on its last close, by the copy it starts: the
   // handle is inherited, and the last close is the copy's end.
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-  UniqueFile selfDeleting(CreateFileW(copy.c_str(), DELETE | GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                      &inherited, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+  const UniqueFile selfDeleting(CreateFileW(copy.c_str(), DELETE | GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                            &inherited, OPEN_EXISTING, FILE_FLAG_DELETE_ON_CLOSE, nullptr));
   HANDLE self = nullptr;
   if (!selfDeleting ||
       !DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self, SYNCHRONIZE, TRUE, 0)) {
     DeleteFileW(copy.c_str());
     return false;
   }
-  std::wstring commandLine = L"\"" + copy + L"\" " + kFinishSwitch + L" " +
-                             Utf8ToWide(std::to_string(reinterpret_cast<uintptr_t>(self))) + L" " + Utf8ToWide(target);
+  std::wstring commandLine = L"\"" + copy + L"\" " + kFinishSwitch +
+                             Wide(std::to_string(reinterpret_cast<uintptr_t>(self))) + L" " + Wide(target);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
   // The copy starts in its own folder, so that it holds none of the
   // target's folders open.
-  const BOOL ran = CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                  Utf8ToWide(folder).c_str(), &startup, &started);
+  const BOOL ran = CreateProcessW(copy.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                                  &startup, &started);
   CloseHandle(self);
   if (!ran) return false;
   CloseHandle(started.hThread);
   CloseHandle(started.hProcess);
   // The folder itself can only go once the copy's file has: at the next
   // start of Windows. Nothing runs from it after this run.
-  MoveFileExW(Utf8ToWide(folder).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
+  MoveFileExW(folder.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT);
   return true;
 }
 
 bool FinishRemoval(const wchar_t* commandLine) {
-  const wchar_t* at = std::wcsstr(commandLine, kFinishSwitch);
+  const wchar_t* at = wcsstr(commandLine, kFinishSwitch);
   if (!at) return false;
   // The handle's number, then the target folder.
-  const wchar_t* rest = at + std::size(kFinishSwitch);
+  const wchar_t* rest = at + std::size(kFinishSwitch) - 1;
   uintptr_t handle = 0;
   for (; *rest >= L'0' && *rest <= L'9'; ++rest) handle = handle * 10 + static_cast<uintptr_t>(*rest - L'0');
   if (*rest != L' ') return true;
+  const std::wstring target = rest + 1;
   const auto process = reinterpret_cast<HANDLE>(handle);
-  const std::string target = AddTrailingBackslash(WideToUtf8(rest + 1));
   WaitForSingleObject(process, kEndWaitMs);
   CloseHandle(process);
-  DeleteWhenFree(target + std::string(kUninstallerName));
-  RemoveFile(target + std::string(kInstallRecordName));
-  RemoveEmptyFolder(target);
+  const std::wstring uninstaller = target + Wide(kUninstallerName);
+  for (int attempt = 0; attempt < kDeleteAttempts && !DeleteFileW(uninstaller.c_str()); ++attempt) {
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) break;
+    Sleep(kDeletePauseMs);
+  }
+  DeleteFileW((target + Wide(kInstallRecordName)).c_str());
+  RemoveDirectoryW(target.c_str());
   return true;
 }
