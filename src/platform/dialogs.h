@@ -18,7 +18,8 @@ void ShowWarning(std::wstring_view text);
 // full stop) appended when its last character sorts after '.'.
 void ShowErrorBox(std::string_view failureText);
 // Asks a question with the buttons Yes (IDYES, the default) and No
-// (IDNO, also Escape and the close box); true for Yes.
+// (IDNO, also Escape and the close box); true for Yes. Without a chosen
+// language, as the error box, the system's own box asks it.
 bool AskYesNo(std::wstring_view caption, std::wstring_view text);
 
 // The program file's name up to its first '.', lower-cased after the first

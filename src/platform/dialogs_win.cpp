@@ -210,5 +210,10 @@ void ShowErrorBox(std::string_view failureText) {
 
 bool AskYesNo(std::wstring_view caption, std::wstring_view text) {
   if (SendToDialogSink(DialogKind::Question, std::wstring(text))) return true;
+  // As the error box: the system's own where no language is chosen.
+  if (!CurrentLanguage()) {
+    return MessageBoxW(GetActiveWindow(), std::wstring(text).c_str(), std::wstring(caption).c_str(),
+                       MB_YESNO | MB_ICONQUESTION) == IDYES;
+  }
   return ShowMessageDialog({std::wstring(caption), std::wstring(text), kQuestionIcon, true}) == IDYES;
 }

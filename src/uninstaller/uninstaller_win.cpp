@@ -59,10 +59,13 @@ void KeepRecordOf(const std::string& path, InstallRecord record, const RemovalRe
   }
 }
 
+// The names, one a line; a long list ends in "..." rather than growing
+// past the screen.
 std::string Lines(const std::vector<std::string>& names) {
+  constexpr size_t kMostNamed = 20;
   std::string text;
-  for (const std::string& name : names) text += (text.empty() ? "" : "\r\n") + name;
-  return text;
+  for (size_t i = 0; i < names.size() && i < kMostNamed; ++i) text += (i ? "\r\n" : "") + names[i];
+  return names.size() > kMostNamed ? text + "\r\n..." : text;
 }
 
 }  // namespace
