@@ -5,8 +5,6 @@
 
 #include "pack/entry_name.h"
 #include "pack/install_record.h"
-#include "platform/failure.h"
-#include "platform/file_stream.h"
 #include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/texts.h"
@@ -19,20 +17,6 @@ std::string Replaced(std::string text, std::string_view refused, char by) {
       text.begin(), text.end(), [&](char c) { return static_cast<unsigned char>(c) < ' ' || refused.find(c) != refused.npos; },
       by);
   return text;
-}
-
-// The record an earlier run left, if it is sound; an unsound one is
-// replaced by this run's.
-InstallRecord EarlierRecord(const std::string& path) {
-  if (!FileExistsAt(path)) return {};
-  try {
-    const auto file = OpenFileForReading(path, FileSharing::ReadWrite);
-    std::string text(static_cast<size_t>(file->Size()), '\0');
-    file->ReadExact(text.data(), text.size());
-    if (auto record = ParseInstallRecord(text)) return *record;
-  } catch (const Failure&) {
-  }
-  return {};
 }
 
 void WriteWhole(const std::string& path, std::string_view content) {
@@ -60,11 +44,13 @@ void RegisterInstallation(const InstallerState& state, const std::string& target
   const std::string recordPath = target + std::string(kInstallRecordName);
   const std::string uninstaller = target + std::string(kUninstallerName);
   const std::string displayName = Replaced(state.appName, "", ' ');
-  InstallRecord record = EarlierRecord(recordPath);
+  // An earlier run's record, if it is sound, is added to; an unsound one
+  // is replaced by this run's.
+  InstallRecord record = ReadInstallRecord(recordPath).value_or(InstallRecord{});
   const Language* language = CurrentLanguage();
   record.Add({language ? language->tag : "", displayName, ProductKey(state), written.folders, written.files});
   WriteWhole(uninstaller, shell.UninstallerProgram());
-  WriteWhole(recordPath, InstallRecordText(record));
+  WriteInstallRecord(recordPath, record);
 
   // The packer refuses a shortcut to a file it does not pack; one that is
   // not there after all (options on disk) is left out.

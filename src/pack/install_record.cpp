@@ -6,6 +6,9 @@
 #include "pack/entry_name.h"
 #include "pack/sha256.h"
 #include "platform/cp1251.h"
+#include "platform/failure.h"
+#include "platform/file_stream.h"
+#include "platform/file_writer.h"
 
 namespace {
 
@@ -98,4 +101,22 @@ std::optional<InstallRecord> ParseInstallRecord(std::string_view text) {
   }
   if (first || record.key.empty()) return std::nullopt;
   return record;
+}
+
+std::optional<InstallRecord> ReadInstallRecord(const std::string& path) {
+  try {
+    const auto file = OpenFileForReading(path, FileSharing::ReadWrite);
+    std::string text(static_cast<size_t>(file->Size()), '\0');
+    file->ReadExact(text.data(), text.size());
+    return ParseInstallRecord(text);
+  } catch (const Failure&) {
+    return std::nullopt;
+  }
+}
+
+void WriteInstallRecord(const std::string& path, const InstallRecord& record) {
+  const std::string text = InstallRecordText(record);
+  ReplacingFileWriter file(path);
+  file.Write(text.data(), text.size());
+  file.Commit();
 }

@@ -38,6 +38,13 @@ struct InstallRecord {
 
 std::string InstallRecordText(const InstallRecord& record);
 
+// The record in the file at `path`; none where there is no file, it
+// cannot be read, or the record is not sound.
+std::optional<InstallRecord> ReadInstallRecord(const std::string& path);
+// Writes the record to `path`, whole or not at all (platform/file_writer.h);
+// fails as the file writer does.
+void WriteInstallRecord(const std::string& path, const InstallRecord& record);
+
 // The Start menu shortcut's name (without ".lnk") for a display name: what
 // Windows refuses in a file name replaced, no dot or space at its end.
 std::string ShortcutName(std::string_view displayName);

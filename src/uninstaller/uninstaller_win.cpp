@@ -9,8 +9,6 @@
 #include "platform/apps_and_features_win.h"
 #include "platform/dialogs.h"
 #include "platform/failure.h"
-#include "platform/file_stream.h"
-#include "platform/file_writer.h"
 #include "platform/files.h"
 #include "platform/path_strings.h"
 #include "platform/start_menu_win.h"
@@ -23,17 +21,6 @@
 namespace {
 
 enum ExitCode { kRemoved = 0, kDeclined = 1, kNoRecord = 2, kFilesHeld = 3 };
-
-std::optional<InstallRecord> ReadRecord(const std::string& path) {
-  try {
-    const auto file = OpenFileForReading(path, FileSharing::ReadWrite);
-    std::string text(static_cast<size_t>(file->Size()), '\0');
-    file->ReadExact(text.data(), text.size());
-    return ParseInstallRecord(text);
-  } catch (const Failure&) {
-    return std::nullopt;
-  }
-}
 
 // The shortcut goes only where it still leads into the target folder: one
 // of the same name that the user or another program made since is theirs.
@@ -48,11 +35,8 @@ void RemoveShortcut(const InstallRecord& record, const std::string& target) {
 void KeepRecordOf(const std::string& path, InstallRecord record, const RemovalResult& left) {
   record.files = left.notRemoved;
   record.folders = left.foldersLeft;
-  const std::string text = InstallRecordText(record);
   try {
-    ReplacingFileWriter file(path);
-    file.Write(text.data(), text.size());
-    file.Commit();
+    WriteInstallRecord(path, record);
   } catch (const Failure&) {
     // The old record still lists them, and more: run again, it finds
     // those gone.
@@ -74,7 +58,7 @@ int RunUninstaller(const wchar_t* commandLine) {
   if (FinishRemoval(commandLine)) return kRemoved;
   const std::string target = ProgramDir();
   const std::string recordPath = target + std::string(kInstallRecordName);
-  const std::optional<InstallRecord> record = ReadRecord(recordPath);
+  const std::optional<InstallRecord> record = ReadInstallRecord(recordPath);
   if (!record) {
     ShowNotice(Utf8ToWide(FormatText(TextId::DamagedRecord, {RemoveTrailingBackslash(target)})));
     return kNoRecord;
