@@ -4,7 +4,8 @@
 # at: OUT/uninstall-TAG-question.png and OUT/uninstall-TAG-progress.png.
 #   uninstaller-shots.sh SETUP.exe PACKER DRIVER.exe OUT_FOLDER
 # DRIVER is uninstaller_shots.exe (uninstaller_shots_win.cpp). The payload
-# has files enough that the removal takes a few seconds.
+# has files enough that the removal takes some seconds: the progress shows
+# only once it has taken a moment.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(realpath "$1"); packer=$(realpath "$2"); driver=$(realpath "$3"); out=$(realpath -m "$4")
@@ -21,28 +22,39 @@ geometry() {
     sort -rn | awk '$1 > 100 { print $2; exit }' || true
 }
 
+shoot() {  # shoot PNG: the uninstaller's window as it is now
+  local at; at=$(geometry)
+  if [ -z "$at" ]; then echo "uninstaller-shots: no window of uninstall.exe for $1" >&2; return 0; fi
+  import -window root -crop "$at" +repage "$1"
+}
+
 wait_for() {  # wait_for FILE
-  for _ in $(seq 600); do [ -e "$1" ] && return 0; sleep 0.1; done
+  for _ in $(seq 1800); do [ -e "$1" ] && return 0; sleep 0.1; done
   echo "uninstaller-shots: $1 never came" >&2
   return 1
 }
 
 for tag in en de ja ar; do
   run=$out/run
-  rm -rf "$run"; mkdir -p "$run/payload/files" "$run/signals"
+  rm -rf "$run"; mkdir -p "$run/signals"
+  # A hundred files a folder: Wine looks through a folder for each name it
+  # creates, so one big folder would take minutes.
+  for d in $(seq 150); do
+    mkdir -p "$run/payload/d$d"
+    for i in $(seq 100); do printf '%s' "$i" > "$run/payload/d$d/f$i.txt"; done
+  done
   printf 'name=Demo\r\nlanguage=%s\r\n' "$tag" > "$run/payload/options.setup.txt"
-  for i in $(seq 6000); do printf '%s' "$i" > "$run/payload/files/f$i.txt"; done
   "$packer" create "$run/demo.dat" "$run/payload" --uninstall >/dev/null
   cp "$setup" "$run/Setup.exe"
   "$here/wine-run" "$driver" "$run/Setup.exe" "$run/target" "$run/signals" </dev/null >/dev/null 2>&1 &
   pid=$!
   wait_for "$run/signals/question"
   sleep 1
-  import -window root -crop "$(geometry)" +repage "$out/uninstall-$tag-question.png"
+  shoot "$out/uninstall-$tag-question.png"
   touch "$run/signals/yes"
   wait_for "$run/signals/progress"
-  sleep 0.5
-  import -window root -crop "$(geometry)" +repage "$out/uninstall-$tag-progress.png"
+  sleep 0.2
+  shoot "$out/uninstall-$tag-progress.png"
   wait "$pid" || true
 done
 rm -rf "$out/run"
