@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/failure.h"
+#include "platform/system_calls_win.h"
 #include "platform/system_library_win.h"
 #include "platform/text.h"
 
@@ -38,13 +39,12 @@ class OpenKey {
 }  // namespace
 
 void RegisterInstalledProgram(const InstalledProgram& program) {
-  static const auto create = Advapi32<decltype(&::RegCreateKeyExW)>("RegCreateKeyExW");
   static const auto set = Advapi32<decltype(&::RegSetValueExW)>("RegSetValueExW");
-  if (!create || !set) Refused(program, "RegCreateKeyExW", ERROR_PROC_NOT_FOUND);
+  if (!set) Refused(program, "RegSetValueExW", ERROR_PROC_NOT_FOUND);
   HKEY made = nullptr;
   const std::wstring path = kUninstallKey + Utf8ToWide(program.key);
-  if (const LONG error = create(HKEY_LOCAL_MACHINE, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &made, nullptr)) {
+  if (const LONG error =
+          win32::RegCreateKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), KEY_SET_VALUE | KEY_WOW64_64KEY, &made)) {
     Refused(program, "RegCreateKeyExW", error);
   }
   const OpenKey key(made);

@@ -39,6 +39,12 @@ inline BOOL GetTokenInformation(TOKEN_INFORMATION_CLASS kind, void* information,
   return get && get(GetCurrentProcessToken(), kind, information, size, returned);
 }
 
+inline LONG RegCreateKeyExW(HKEY root, const wchar_t* path, REGSAM access, HKEY* key) {
+  static const auto create = SystemFunction<decltype(&::RegCreateKeyExW)>(L"advapi32.dll", "RegCreateKeyExW");
+  return create ? create(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, key, nullptr)
+                : ERROR_PROC_NOT_FOUND;
+}
+
 inline bool ShellExecuteW(const wchar_t* operation, const wchar_t* file, const wchar_t* parameters, int show) {
   static const auto execute = Shell32<decltype(&::ShellExecuteW)>("ShellExecuteW");
   // The shell answers with a number above 32 when it did as asked.

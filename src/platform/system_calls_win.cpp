@@ -51,6 +51,10 @@ BOOL GetTokenInformation(TOKEN_INFORMATION_CLASS kind, void* information, DWORD 
   return on_first_use::GetTokenInformation(kind, information, size, returned);
 }
 
+LONG RegCreateKeyExW(HKEY root, const wchar_t* path, REGSAM access, HKEY* key) {
+  return on_first_use::RegCreateKeyExW(root, path, access, key);
+}
+
 bool ShellExecuteW(const wchar_t* operation, const wchar_t* file, const wchar_t* parameters, int show) {
   return on_first_use::ShellExecuteW(operation, file, parameters, show);
 }

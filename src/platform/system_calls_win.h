@@ -41,6 +41,10 @@ HWND GetShellWindow();
 HRESULT CoCreateInstance(REFCLSID type, DWORD context, REFIID iid, void** object);
 // Of this process's token. Wine calls every process elevated.
 BOOL GetTokenInformation(TOKEN_INFORMATION_CLASS kind, void* information, DWORD size, DWORD* returned);
+// Windows lets only an elevated process write below HKEY_LOCAL_MACHINE;
+// Wine lets every process. The registry's answer, ERROR_SUCCESS or an
+// error code.
+LONG RegCreateKeyExW(HKEY root, const wchar_t* path, REGSAM access, HKEY* key);
 bool ShellExecuteW(const wchar_t* operation, const wchar_t* file, const wchar_t* parameters, int show);
 
 }  // namespace win32

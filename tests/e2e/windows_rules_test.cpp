@@ -170,3 +170,18 @@ TEST_F(WindowsRules, StartsTheProgramAsTheUserWhereTheShellCan) {
     DeleteFileW(Utf8ToWide(Target() + "\\marker.txt").c_str());
   }
 }
+
+// Windows lets only an elevated process register a program for every
+// user: a run that may not says so, with the call and why, and stops as
+// a failed write does, its files in place.
+TEST_F(WindowsRules, ARegistrationThatWindowsRefusesSaysSo) {
+  Impose("elevated:0");
+  ASSERT_NE(Start({{"options.setup.txt", "name=Refused Demo\r\nuninstall=yes"}, {"a.txt", "A"}}, Target()), nullptr);
+  Click(controls[kInstall]);
+  const std::wstring text = ::Answer(*setup).text;
+  EXPECT_TRUE(text.starts_with(L"Cannot register Refused Demo in the list of installed programs\r\nRegCreateKeyExW (5)"))
+      << WideToUtf8(text);
+  EXPECT_EQ(target.Read("app\\a.txt"), "A");
+  ExpectStoppedRun();
+  EXPECT_EQ(JournalOf("RegCreateKeyExW"), 1u);
+}

@@ -399,6 +399,14 @@ BOOL GetTokenInformation(TOKEN_INFORMATION_CLASS kind, void* information, DWORD 
   return on_first_use::GetTokenInformation(kind, information, size, returned);
 }
 
+LONG RegCreateKeyExW(HKEY root, const wchar_t* path, REGSAM access, HKEY* key) {
+  const std::optional<bool> elevated = Locked()->elevated;
+  if (root == HKEY_LOCAL_MACHINE && elevated == false) {
+    return Refuse(L"RegCreateKeyExW", std::wstring(L"HKLM\\") + path, ERROR_ACCESS_DENIED, LONG{ERROR_ACCESS_DENIED});
+  }
+  return on_first_use::RegCreateKeyExW(root, path, access, key);
+}
+
 bool ShellExecuteW(const wchar_t* operation, const wchar_t* file, const wchar_t* parameters, int show) {
   if (g_apartments == 0) return Refuse(L"ShellExecuteW without COM", file, ERROR_NOT_READY, false);
   if (wcslen(file) >= MAX_PATH) return Refuse(L"ShellExecuteW", file, ERROR_FILENAME_EXCED_RANGE, false);

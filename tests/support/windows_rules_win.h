@@ -34,7 +34,8 @@
 //                       OFFSET on: a read that reaches them is refused
 //                       (ERROR_LOCK_VIOLATION), as Windows does and Wine
 //                       does not
-//   elevated:0          the process is not elevated (elevated:1: it is)
+//   elevated:0          the process is not elevated (elevated:1: it is):
+//                       it may not write below HKEY_LOCAL_MACHINE
 //   desktop-shell:N     the tests' desktop shell, failing at step N of
 //                       DesktopShellStep (0: at none)
 //   log:PATH            every journal line is appended to PATH
