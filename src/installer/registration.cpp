@@ -14,8 +14,8 @@ namespace {
 // `text` with every character in `refused` or below a space replaced.
 std::string Replaced(std::string text, std::string_view refused, char by) {
   std::replace_if(
-      text.begin(), text.end(), [&](char c) { return static_cast<unsigned char>(c) < ' ' || refused.find(c) != refused.npos; },
-      by);
+      text.begin(), text.end(),
+      [&](char c) { return static_cast<unsigned char>(c) < ' ' || refused.find(c) != refused.npos; }, by);
   return text;
 }
 

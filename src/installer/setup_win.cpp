@@ -7,8 +7,8 @@
 
 #include "installer/main_window_win.h"
 #include "installer/own_binding_win.h"
-#include "installer/system_dlls_win.h"
 #include "installer/resources/resource_ids.h"
+#include "installer/system_dlls_win.h"
 #include "pack/archive.h"
 #include "platform/text.h"
 #include "platform/texts.h"

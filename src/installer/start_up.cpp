@@ -70,8 +70,7 @@ StartUpResult StartUp(InstallerState& state, MainWindowView& view, const Templat
   view.EnableRunOption(!state.runCommand.empty());
   view.SetCaption(state.appName);
   state.registration = {cp1251::SameTextIgnoreCase(options.Value(kUninstallOption), "yes"), options.Value(kIdOption),
-                         options.Value(kPublisherOption), options.Value(kVersionOption),
-                         options.Value(kShortcutOption)};
+                        options.Value(kPublisherOption), options.Value(kVersionOption), options.Value(kShortcutOption)};
 
   // Opened again by the installation run.
   CloseArchive();

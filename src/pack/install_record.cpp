@@ -40,7 +40,8 @@ bool IsPlainValue(std::string_view value) {
 std::string ShortcutName(std::string_view displayName) {
   std::string name(displayName);
   for (char& c : name) {
-    if (static_cast<unsigned char>(c) < ' ' || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) c = '_';
+    if (static_cast<unsigned char>(c) < ' ' || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+      c = '_';
   }
   while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
   return name.empty() ? "Setup" : name;
