@@ -42,7 +42,7 @@ bool MakeFolder(const std::string& path);
 // Whether the path is a symbolic link or a junction (on Windows any
 // reparse point): a removal never goes through one, nor removes one.
 bool IsLink(const std::string& path);
-// Removes a file; true when none is there afterwards.
+// Removes a file, a read-only one too; true when none is there afterwards.
 bool RemoveFile(const std::string& path);
 // Removes a folder when it is empty; true when none is there afterwards.
 bool RemoveEmptyFolder(const std::string& path);

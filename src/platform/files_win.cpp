@@ -76,7 +76,16 @@ bool IsLink(const std::string& path) {
 bool RemoveFile(const std::string& path) {
   const std::wstring file = LongPath(path);
   if (win32::DeleteFileW(file.c_str())) return true;
-  const DWORD error = GetLastError();
+  DWORD error = GetLastError();
+  // Windows deletes no read-only file; one the program or the user made
+  // read-only since it was installed goes all the same.
+  const DWORD attributes = win32::GetFileAttributesW(file.c_str());
+  if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) &&
+      win32::SetFileAttributesW(file.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+    if (win32::DeleteFileW(file.c_str())) return true;
+    error = GetLastError();
+    win32::SetFileAttributesW(file.c_str(), attributes);
+  }
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 

@@ -5,6 +5,8 @@
 #include <sddl.h>
 
 #include "pack/install_record.h"
+#include "platform/files.h"
+#include "platform/long_path_win.h"
 #include "platform/system_library_win.h"
 #include "platform/text.h"
 #include "platform/unique_handle_win.h"
@@ -21,8 +23,6 @@ constexpr DWORD kDeletePauseMs = 100;
 // Full control for the system (SY) and the administrators (BA), inherited
 // by what is made inside, and nothing inherited from the folder above (P).
 constexpr wchar_t kAdministratorsOnly[] = L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)";
-
-std::wstring Wide(std::string_view name) { return Utf8ToWide(name); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ std::string MakeAdministratorsFolder() {
     LARGE_INTEGER counter{};
     QueryPerformanceCounter(&counter);
     const std::wstring candidate = std::wstring(windows) + L"\\Temp\\Setup-" +
-                                   Wide(std::to_string(GetCurrentProcessId()) + "-" +
+                                   Utf8ToWide(std::to_string(GetCurrentProcessId()) + "-" +
                                         std::to_string(counter.QuadPart & 0xFFFFFFF)) +
                                    L"\\";
     if (CreateDirectoryW(candidate.c_str(), &security)) folder = candidate;
@@ -51,10 +51,10 @@ std::string MakeAdministratorsFolder() {
 }
 
 bool RemoveAfterExit(const std::string& target) {
-  const std::wstring folder = Wide(MakeAdministratorsFolder());
+  const std::wstring folder = Utf8ToWide(MakeAdministratorsFolder());
   if (folder.empty()) return false;
-  const std::wstring copy = folder + Wide(kUninstallerName);
-  if (!CopyFileW((Wide(target) + Wide(kUninstallerName)).c_str(), copy.c_str(), TRUE)) return false;
+  const std::wstring copy = folder + Utf8ToWide(kUninstallerName);
+  if (!CopyFileW(LongPath(target + std::string(kUninstallerName)).c_str(), copy.c_str(), TRUE)) return false;
   // Held open, to be deleted on its last close, by the copy it starts: the
   // handle is inherited, and the last close is the copy's end.
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
@@ -67,7 +67,7 @@ bool RemoveAfterExit(const std::string& target) {
     return false;
   }
   std::wstring commandLine = L"\"" + copy + L"\" " + kFinishSwitch +
-                             Wide(std::to_string(reinterpret_cast<uintptr_t>(self))) + L" " + Wide(target);
+                             Utf8ToWide(std::to_string(reinterpret_cast<uintptr_t>(self))) + L" " + Utf8ToWide(target);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION started{};
@@ -93,16 +93,14 @@ bool FinishRemoval(const wchar_t* commandLine) {
   uintptr_t handle = 0;
   for (; *rest >= L'0' && *rest <= L'9'; ++rest) handle = handle * 10 + static_cast<uintptr_t>(*rest - L'0');
   if (*rest != L' ') return true;
-  const std::wstring target = rest + 1;
+  const std::string target = WideToUtf8(rest + 1);
   const auto process = reinterpret_cast<HANDLE>(handle);
   WaitForSingleObject(process, kEndWaitMs);
   CloseHandle(process);
-  const std::wstring uninstaller = target + Wide(kUninstallerName);
-  for (int attempt = 0; attempt < kDeleteAttempts && !DeleteFileW(uninstaller.c_str()); ++attempt) {
-    if (GetLastError() == ERROR_FILE_NOT_FOUND) break;
+  for (int attempt = 0; attempt < kDeleteAttempts && !RemoveFile(target + std::string(kUninstallerName)); ++attempt) {
     Sleep(kDeletePauseMs);
   }
-  DeleteFileW((target + Wide(kInstallRecordName)).c_str());
-  RemoveDirectoryW(target.c_str());
+  RemoveFile(target + std::string(kInstallRecordName));
+  RemoveEmptyFolder(target);
   return true;
 }

@@ -66,3 +66,18 @@ TEST_F(RemovalTest, NeverGoesThroughALink) {
   EXPECT_FALSE(target.Exists("top.txt"));
   EXPECT_TRUE(result.notRemoved.empty());
 }
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/text.h"
+
+// Windows deletes no read-only file (support/windows_rules_win.h): one
+// made read-only since the installation goes all the same.
+TEST_F(RemovalTest, RemovesAFileMadeReadOnly) {
+  SetFileAttributesW(Utf8ToWide(target.Path() + "top.txt").c_str(), FILE_ATTRIBUTE_READONLY);
+  const RemovalResult result = Remove();
+  EXPECT_TRUE(result.notRemoved.empty());
+  EXPECT_FALSE(target.Exists("top.txt"));
+}
+#endif

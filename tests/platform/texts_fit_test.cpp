@@ -118,7 +118,9 @@ TEST(TextsFit, DialogsWithALongPathStayOnTheScreen) {
   ScreenDc dc;
   for (const Language* language : Languages()) {
     const LanguageScope scope(language);
-    for (const TextId id : {TextId::ItemNotFound, TextId::RefusedName, TextId::DamagedData, TextId::CannotCreateFile}) {
+    for (const TextId id : {TextId::ItemNotFound, TextId::RefusedName, TextId::DamagedData, TextId::CannotCreateFile,
+                            TextId::UninstallQuestion, TextId::FilesInUse, TextId::DamagedRecord,
+                            TextId::CannotRegister}) {
       const std::wstring text = Utf8ToWide(ErrorBoxText(FormatText(id, {path})));
       SCOPED_TRACE(testing::Message() << language->tag << ": " << WideToUtf8(text));
       LOGFONTW dialogFont{};

@@ -305,6 +305,7 @@ BOOL MoveFileExW(const wchar_t* from, const wchar_t* to, DWORD flags) {
 
 BOOL DeleteFileW(const wchar_t* path) {
   if (TooLong(path)) return Refuse(L"DeleteFileW", path, ERROR_PATH_NOT_FOUND, FALSE);
+  if (ReadOnly(path)) return Refuse(L"DeleteFileW", path, ERROR_ACCESS_DENIED, FALSE);
   return ::DeleteFileW(path);
 }
 

@@ -10,7 +10,8 @@
 // - the current directory refuses a path beyond MAX_PATH - 2 characters,
 //   and a started program one of MAX_PATH or more, in any form
 //   (ERROR_FILENAME_EXCED_RANGE); so does the shell for the file it opens;
-// - a rename over a read-only file is refused (ERROR_ACCESS_DENIED);
+// - a rename over a read-only file is refused (ERROR_ACCESS_DENIED), and
+//   so is deleting one;
 // - the shell refuses to act on a thread without COM, and its folder
 //   picker on one without OLE.
 //

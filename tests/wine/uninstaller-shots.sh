@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the uninstaller's question and of its progress in English,
-# German, Japanese and Arabic, on a virtual display, for a person to look
-# at: OUT/uninstall-TAG-question.png and OUT/uninstall-TAG-progress.png.
+# German, Japanese and Arabic, at 96 and 144 DPI, on a virtual display, for
+# a person to look at: OUT/uninstall-TAG-DPI-question.png and
+# OUT/uninstall-TAG-DPI-progress.png.
 #   uninstaller-shots.sh SETUP.exe PACKER DRIVER.exe OUT_FOLDER
 # DRIVER is uninstaller_shots.exe (uninstaller_shots_win.cpp). The payload
 # has files enough that the removal takes some seconds: the progress shows
@@ -10,10 +11,6 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 setup=$(realpath "$1"); packer=$(realpath "$2"); driver=$(realpath "$3"); out=$(realpath -m "$4")
 mkdir -p "$out"
-export SETUP_WINE_STATE=$out/wine SETUP_WINE_BUILD=$out
-"$here/wine-run" --start "$out"
-export DISPLAY=:$(cat "$SETUP_WINE_STATE/display")
-trap '"$here/wine-run" --stop "$out"' EXIT
 
 # The largest window of uninstall.exe on the display, as WxH+X+Y.
 geometry() {
@@ -34,6 +31,13 @@ wait_for() {  # wait_for FILE
   return 1
 }
 
+for dpi in 96 144; do
+# Each DPI gets a Wine prefix of its own: the DPI is set when it is made.
+export SETUP_WINE_STATE=$out/wine-$dpi SETUP_WINE_BUILD=$out SETUP_WINE_DPI=$dpi
+unset DISPLAY  # a virtual display of its own
+"$here/wine-run" --start "$out"
+export DISPLAY=:$(cat "$SETUP_WINE_STATE/display")
+trap '"$here/wine-run" --stop "$out"' EXIT
 for tag in en de ja ar; do
   run=$out/run
   rm -rf "$run"; mkdir -p "$run/signals"
@@ -50,12 +54,15 @@ for tag in en de ja ar; do
   pid=$!
   wait_for "$run/signals/question"
   sleep 1
-  shoot "$out/uninstall-$tag-question.png"
+  shoot "$out/uninstall-$tag-$dpi-question.png"
   touch "$run/signals/yes"
   wait_for "$run/signals/progress"
   sleep 0.2
-  shoot "$out/uninstall-$tag-progress.png"
+  shoot "$out/uninstall-$tag-$dpi-progress.png"
   wait "$pid" || true
 done
+"$here/wine-run" --stop "$out"
+trap - EXIT
+done
 rm -rf "$out/run"
-echo "the uninstaller's question and progress: $out/uninstall-{en,de,ja,ar}-{question,progress}.png"
+echo "the uninstaller's question and progress: $out/uninstall-{en,de,ja,ar}-{96,144}-{question,progress}.png"
