@@ -19,12 +19,6 @@ std::string Replaced(std::string text, std::string_view refused, char by) {
   return text;
 }
 
-void WriteWhole(const std::string& path, std::string_view content) {
-  ReplacingFileWriter file(path);
-  file.Write(content.data(), content.size());
-  file.Commit();
-}
-
 std::string Today() {
   const std::time_t now = std::time(nullptr);
   char date[9] = {};
@@ -49,7 +43,7 @@ void RegisterInstallation(const InstallerState& state, const std::string& target
   InstallRecord record = ReadInstallRecord(recordPath).value_or(InstallRecord{});
   const Language* language = CurrentLanguage();
   record.Add({language ? language->tag : "", displayName, ProductKey(state), written.folders, written.files});
-  WriteWhole(uninstaller, shell.UninstallerProgram());
+  WriteWholeFile(uninstaller, shell.UninstallerProgram());
   WriteInstallRecord(recordPath, record);
 
   // The packer refuses a shortcut to a file it does not pack; one that is

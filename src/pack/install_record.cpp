@@ -116,8 +116,5 @@ std::optional<InstallRecord> ReadInstallRecord(const std::string& path) {
 }
 
 void WriteInstallRecord(const std::string& path, const InstallRecord& record) {
-  const std::string text = InstallRecordText(record);
-  ReplacingFileWriter file(path);
-  file.Write(text.data(), text.size());
-  file.Commit();
+  WriteWholeFile(path, InstallRecordText(record));
 }

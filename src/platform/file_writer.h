@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 // What the caller knows of the destination before it is written.
 enum class Destination {
@@ -52,3 +53,12 @@ class ReplacingFileWriter {
   std::string temporary_;
   std::unique_ptr<Handle> file_;
 };
+
+// Writes `content` as the whole of the file at `path`, through a
+// ReplacingFileWriter: what stood there stays until the new file is
+// complete. Fails as the writer does.
+inline void WriteWholeFile(const std::string& path, std::string_view content) {
+  ReplacingFileWriter file(path);
+  file.Write(content.data(), content.size());
+  file.Commit();
+}
