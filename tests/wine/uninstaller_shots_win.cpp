@@ -23,7 +23,12 @@ void Touch(const std::string& path) {
   CloseHandle(CreateFileW(Utf8ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
 }
 
-std::string Windows(const char* path) { return path[0] == '/' ? WindowsPathOf(path) : path; }
+// Arguments arrive wide: a folder's name may hold characters that the
+// ANSI code page does not.
+std::string Windows(const wchar_t* argument) {
+  const std::string path = WideToUtf8(argument);
+  return path.starts_with('/') ? WindowsPathOf(path) : path;
+}
 
 int Shoot(const std::string& setupExe, const std::string& target, const std::string& signals) {
   {
@@ -51,7 +56,7 @@ int Shoot(const std::string& setupExe, const std::string& target, const std::str
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int wmain(int argc, wchar_t** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: uninstaller_shots SETUP.EXE TARGET SIGNALS\n");
     return 2;
