@@ -24,7 +24,7 @@ packages=(
   cmake g++ make clang libclang-rt-14-dev googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64 fonts-wine fonts-noto-cjk fonts-dejavu-core xvfb x11-utils imagemagick locales bc procps
-  osslsigncode openssl libssl-dev zip unzip python3-yaml
+  osslsigncode openssl libssl-dev zip unzip python3-yaml lzma-dev
   softhsm2 opensc opensc-pkcs11 libengine-pkcs11-openssl
 )
 

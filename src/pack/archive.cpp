@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "pack/block_table.h"
 #include "pack/checksums.h"
 #include "pack/format.h"
 #include "platform/cp1251.h"
@@ -18,6 +19,10 @@ TDatPack ArchiveState;
 namespace {
 
 enum class DirectoryError { None, BadSignature, Unreadable, Damaged };
+
+// A compressed data file's blocks decode on two threads, as many as the
+// installation's writers.
+constexpr int kDecodingThreads = 2;
 
 // Reads the directory through a block buffer: one system call per block
 // instead of five per entry. What it reads also goes into `hash`.
@@ -54,7 +59,8 @@ class DirectoryCursor {
   int64_t position_;
 };
 
-bool ReadEntry(DirectoryCursor& cursor, int64_t fileSize, TData& entry) {
+// `contentSize`: the bytes the entries' offsets count in.
+bool ReadEntry(DirectoryCursor& cursor, int64_t contentSize, TData& entry) {
   unsigned char fixed[format::kEntryFixedSize - 1];
   if (!cursor.Take(&entry.nameLength, 1)) return false;
   char name[format::kMaxNameLength];
@@ -64,7 +70,7 @@ bool ReadEntry(DirectoryCursor& cursor, int64_t fileSize, TData& entry) {
   entry.offset = format::ReadLittleEndian<int32_t>(fixed + 4);
   entry.flag = fixed[8];
   // Content is only ever delivered from inside the file.
-  return entry.size >= 0 && entry.offset >= 0 && int64_t{entry.offset} + entry.size <= fileSize;
+  return entry.size >= 0 && entry.offset >= 0 && int64_t{entry.offset} + entry.size <= contentSize;
 }
 
 DirectoryError ReadDirectory(ReadStream& stream, TDatPack& state) {
@@ -73,8 +79,10 @@ DirectoryError ReadDirectory(ReadStream& stream, TDatPack& state) {
   // A file too short for the header cannot carry the signature either.
   unsigned char header[format::kHeaderSize];
   stream.Seek(0);
-  if (stream.Read(header, sizeof header) != sizeof header ||
-      !std::equal(format::kSignature.begin(), format::kSignature.end(), header)) {
+  if (stream.Read(header, sizeof header) != sizeof header) return DirectoryError::BadSignature;
+  const bool compressed =
+      std::equal(format::kCompressedSignature.begin(), format::kCompressedSignature.end(), header);
+  if (!compressed && !std::equal(format::kSignature.begin(), format::kSignature.end(), header)) {
     return DirectoryError::BadSignature;
   }
   state.directoryOffset = format::ReadLittleEndian<int64_t>(header + 7);
@@ -87,6 +95,17 @@ DirectoryError ReadDirectory(ReadStream& stream, TDatPack& state) {
   ChecksumBlock block;
   const BlockSearch search = FindChecksumBlock(stream, header + 3, directoryStart, fileSize, block);
   if (search == BlockSearch::Malformed) return DirectoryError::Damaged;
+  int64_t contentSize = fileSize;
+  if (compressed) {
+    // Its checksums are what finds a block that decodes to other bytes.
+    std::vector<Block> table;
+    if (search != BlockSearch::Found ||
+        !ReadBlockTable(stream, directoryStart - static_cast<int64_t>(block.bytes.size()), table)) {
+      return DirectoryError::Damaged;
+    }
+    contentSize = PlainStreamSize(table);
+    state.blocks = std::make_unique<DecodedBlocks>(stream, std::move(table), kDecodingThreads);
+  }
   // The identity covers the block, then the directory as it is read.
   Sha256 identity;
   identity.Update(block.bytes);
@@ -97,7 +116,7 @@ DirectoryError ReadDirectory(ReadStream& stream, TDatPack& state) {
   // and a non-empty file holds at least one.
   do {
     TData entry;
-    if (!ReadEntry(cursor, fileSize, entry)) return DirectoryError::Unreadable;
+    if (!ReadEntry(cursor, contentSize, entry)) return DirectoryError::Unreadable;
     state.entries.push_back(std::move(entry));
     ++state.count;
   } while (cursor.Position() < fileSize);
@@ -170,6 +189,7 @@ std::optional<Sha256Digest> ReadIdentity(ReadStream& stream) {
 
 void CloseArchive() {
   ArchiveState.entries.clear();
+  ArchiveState.blocks.reset();  // its threads read the stream
   ArchiveState.stream.reset();
   ArchiveState.count = 0;
   ArchiveState.archivePath.clear();
@@ -196,17 +216,18 @@ int FindEntry(std::string_view name) {
 void ExtractEntry(MemoryStream& destination, int position) {
   if (position < 0) return;
   const TData& entry = EntryAt(position);
-  ArchiveState.stream->Seek(entry.offset);
-  MemoryStream content;
-  if (entry.Scrambled()) {
-    MemoryStream scrambled;
-    CopyStreamPart(*ArchiveState.stream, scrambled, entry.size);
-    Descramble(content, scrambled);
+  std::string content;
+  if (ArchiveState.blocks) {
+    EntryReader(position).Next(content, static_cast<size_t>(entry.size));
   } else {
-    CopyStreamPart(*ArchiveState.stream, content, entry.size);
+    // Bytes a plain file cannot give stay zero, as they always have.
+    content.resize(static_cast<size_t>(entry.size));
+    ArchiveState.stream->Seek(entry.offset);
+    ArchiveState.stream->Read(content.data(), content.size());
+    if (entry.Scrambled()) format::Scramble(content.data(), content.size());
   }
   EntryCheck check(position);
-  check.Add(content.Bytes());
+  check.Add(content);
   check.Finish();
   // Only checked content reaches the destination, where the reader has
   // always put it: plain content at the destination's position,
@@ -214,22 +235,28 @@ void ExtractEntry(MemoryStream& destination, int position) {
   if (entry.Scrambled()) {
     destination.Seek(0);
   } else {
-    destination.SetSize(content.Bytes().size());
+    destination.SetSize(content.size());
   }
-  destination.Write(content.Bytes().data(), content.Bytes().size());
+  destination.Write(content.data(), content.size());
   destination.Seek(0);
 }
 
 EntryReader::EntryReader(int position)
-    : scrambled_(EntryAt(position).Scrambled()), left_(static_cast<size_t>(EntryAt(position).size)) {
-  ArchiveState.stream->Seek(EntryAt(position).offset);
+    : position_(position), next_(EntryAt(position).offset), left_(static_cast<size_t>(EntryAt(position).size)) {
+  if (!ArchiveState.blocks) ArchiveState.stream->Seek(next_);
 }
 
 bool EntryReader::Next(std::string& piece, size_t size) {
   if (left_ == 0) return false;
+  const TData& entry = EntryAt(position_);
   piece.resize(std::min(left_, size));
-  ArchiveState.stream->ReadExact(piece.data(), piece.size());
-  if (scrambled_) format::Scramble(piece.data(), piece.size());
+  if (!ArchiveState.blocks) {
+    ArchiveState.stream->ReadExact(piece.data(), piece.size());
+  } else if (!ArchiveState.blocks->Read(next_, piece.data(), piece.size())) {
+    throw DamagedData(entry.name);
+  }
+  if (entry.Scrambled()) format::Scramble(piece.data(), piece.size());
+  next_ += static_cast<int64_t>(piece.size());
   left_ -= piece.size();
   return true;
 }
@@ -249,19 +276,4 @@ void EntryCheck::Add(std::string_view bytes) {
 
 void EntryCheck::Finish() {
   if (expected_ && hash_.Final() != *expected_) throw DamagedData(name_);
-}
-
-void CopyStreamPart(ReadStream& source, MemoryStream& destination, int64_t count) {
-  std::string buffer(static_cast<size_t>(count), '\0');
-  source.Read(buffer.data(), buffer.size());
-  destination.SetSize(buffer.size());
-  destination.Write(buffer.data(), buffer.size());
-}
-
-void Descramble(MemoryStream& destination, MemoryStream& source) {
-  std::string plain(source.Bytes());
-  format::Scramble(plain.data(), plain.size());
-  source.Seek(static_cast<int64_t>(plain.size()));
-  destination.Seek(0);
-  destination.Write(plain.data(), plain.size());
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pack/decoded_blocks.h"
 #include "pack/memory_stream.h"
 #include "pack/sha256.h"
 #include "pack/string_list.h"
@@ -34,6 +35,9 @@ struct TDatPack {
   int64_t dataStart = 0;  // the position after the header
   int32_t count = 0;
   std::unique_ptr<ReadStream> stream;
+  // A compressed data file's plain stream, where the entries' offsets
+  // count; none for a plain data file, whose offsets count in the file.
+  std::unique_ptr<DecodedBlocks> blocks;
   std::vector<TData> entries;  // in directory order
   std::string archivePath;     // empty while closed
   // Renames items before they are looked up; nothing fills it, but the
@@ -85,11 +89,13 @@ class EntryReader {
   explicit EntryReader(int position);
   // Fills `piece` with the next at most `size` bytes; false at the end.
   // Fails with "Stream read error" when the file gives fewer bytes than the
-  // entry holds (it changed since it was opened).
+  // entry holds (it changed since it was opened), and with DamagedData,
+  // naming the entry, when its bytes do not decode.
   bool Next(std::string& piece, size_t size);
 
  private:
-  bool scrambled_;
+  int position_;
+  int64_t next_;  // in a compressed data file's plain stream
   size_t left_;
 };
 
@@ -116,10 +122,3 @@ class EntryCheck {
   std::optional<Sha256Digest> expected_;
   Sha256 hash_;
 };
-
-// Copies `count` bytes from the source's position into the destination at
-// its position; bytes the source cannot give stay zero.
-void CopyStreamPart(ReadStream& source, MemoryStream& destination, int64_t count);
-// Writes the descrambled bytes of the whole source into the destination
-// from its start.
-void Descramble(MemoryStream& destination, MemoryStream& source);

@@ -2,16 +2,28 @@
 
 #include <sstream>
 
+#include "pack/block_compressor.h"
 #include "pack/checksums.h"
 #include "pack/format.h"
 #include "platform/cp1251.h"
 
-ArchiveWriter::ArchiveWriter(std::ostream& out, Checksums checksums) : out_(out), checksums_(checksums) {}
+ArchiveWriter::ArchiveWriter(std::ostream& out, Checksums checksums, Compression compression)
+    : out_(out), checksums_(checksums) {
+  if (!compression.enabled) return;
+  // Checksums are what finds a block that decodes to other bytes.
+  Check(checksums == Checksums::Yes, "a compressed data file carries checksums");
+  Check(compression.blockSize > 0 && compression.blockSize <= format::kMaxBlockSize, "no block size of the format");
+  compressor_ = std::make_unique<BlockCompressor>([this](std::string_view packed) { Write(packed); },
+                                                  compression.threads, compression.blockSize);
+}
+
+ArchiveWriter::~ArchiveWriter() = default;
 
 void ArchiveWriter::WriteHeaderOnce() {
   if (written_ > 0) return;
   char header[format::kHeaderSize] = {};
-  std::copy(format::kSignature.begin(), format::kSignature.end(), header);
+  const auto& signature = compressor_ ? format::kCompressedSignature : format::kSignature;
+  std::copy(signature.begin(), signature.end(), header);
   if (checksums_ == Checksums::Yes) {
     std::copy(format::kChecksumsMark.begin(), format::kChecksumsMark.end(), header + format::kSignature.size());
   }
@@ -25,6 +37,15 @@ void ArchiveWriter::Write(std::string_view bytes) {
   written_ += static_cast<int64_t>(bytes.size());
 }
 
+void ArchiveWriter::Store(std::string_view bytes) {
+  if (compressor_) {
+    compressor_->Add(bytes);
+  } else {
+    Write(bytes);
+  }
+  stored_ += static_cast<int64_t>(bytes.size());
+}
+
 void ArchiveWriter::Check(bool ok, const std::string& what) const {
   if (!ok) throw PackError(what);
 }
@@ -35,24 +56,23 @@ void ArchiveWriter::Add(const std::string& name, std::istream& content, bool scr
   Check(stored.has_value(), "name not representable in code page 1251: " + name);
   Check(stored->size() <= format::kMaxNameLength, "name longer than 255 bytes: " + name);
   WriteHeaderOnce();
-  const int64_t offset = written_;
+  const int64_t offset = stored_;
   Sha256 hash;
   std::string buffer(1 << 20, '\0');
   while (content) {
     content.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const auto got = static_cast<size_t>(content.gcount());
     if (got == 0) break;
-    Check(written_ + static_cast<int64_t>(got) <= format::kMaxFileSize, "the data file would reach 2 GiB");
+    Check(stored_ + static_cast<int64_t>(got) <= format::kMaxFileSize, "the data file would reach 2 GiB");
     if (checksums_ == Checksums::Yes) hash.Update(buffer.data(), got);
     if (scramble) format::Scramble(buffer.data(), got);
-    out_.write(buffer.data(), static_cast<std::streamsize>(got));
+    Store(std::string_view(buffer.data(), got));
     Check(out_.good(), "write error");
-    written_ += static_cast<int64_t>(got);
     if (onChunk) onChunk(got);
   }
   Check(content.eof() && !content.bad(), "cannot read the content of " + name);
   entries_.push_back(
-      {*stored, static_cast<int32_t>(written_ - offset), static_cast<int32_t>(offset), scramble, hash.Final()});
+      {*stored, static_cast<int32_t>(stored_ - offset), static_cast<int32_t>(offset), scramble, hash.Final()});
 }
 
 void ArchiveWriter::Add(const std::string& name, std::string_view content, bool scramble) {
@@ -64,6 +84,7 @@ void ArchiveWriter::Finish() {
   // A data file without entries is an empty file: a header would demand at
   // least one directory entry.
   if (entries_.empty()) return;
+  if (compressor_) Write(BlockTableBytes(compressor_->Finish()));
   Sha256 identity;
   if (checksums_ == Checksums::Yes) {
     std::vector<ChecksumRecord> records;
@@ -94,9 +115,9 @@ void ArchiveWriter::Finish() {
   Check(out_.good(), "write error");
 }
 
-std::string BuildArchive(const std::vector<MemoryEntry>& entries, Checksums checksums) {
+std::string BuildArchive(const std::vector<MemoryEntry>& entries, Checksums checksums, Compression compression) {
   std::ostringstream out;
-  ArchiveWriter writer(out, checksums);
+  ArchiveWriter writer(out, checksums, compression);
   for (const MemoryEntry& entry : entries) writer.Add(entry.name, entry.content, entry.scrambled);
   writer.Finish();
   return out.str();

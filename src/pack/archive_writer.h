@@ -5,12 +5,14 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "pack/format.h"
 #include "pack/sha256.h"
 
 class PackError : public std::runtime_error {
@@ -22,16 +24,30 @@ class PackError : public std::runtime_error {
 // Readers of the plain format see the same entries either way.
 enum class Checksums { No, Yes };
 
+// Whether the contents are compressed in blocks (format.h) of `blockSize`
+// plain bytes, on `threads` threads. A compressed data file always
+// carries checksums.
+struct Compression {
+  bool enabled = false;
+  int threads = 1;
+  size_t blockSize = format::kMaxBlockSize;  // smaller ones only for tests
+};
+
+class BlockCompressor;
+
 class ArchiveWriter {
  public:
   // The header goes out with the first entry; contents follow as entries
   // are added.
-  explicit ArchiveWriter(std::ostream& out, Checksums checksums = Checksums::No);
+  // Fails with PackError for compression without checksums.
+  explicit ArchiveWriter(std::ostream& out, Checksums checksums = Checksums::No, Compression compression = {});
+  ~ArchiveWriter();
 
   // Appends one entry's content read to the end of `content`. The name is
   // UTF-8 and is stored in code page 1251. Fails with PackError for a name
   // that code page cannot hold or that takes more than 255 bytes in it, an
-  // archive that would reach 2 GiB, and a read or write failure.
+  // archive (or a compressed one's plain stream) that would reach 2 GiB,
+  // and a read or write failure.
   // `onChunk`, when given, hears how many bytes each chunk of the content
   // took, as it goes.
   void Add(const std::string& name, std::istream& content, bool scramble,
@@ -54,11 +70,15 @@ class ArchiveWriter {
 
   void WriteHeaderOnce();
   void Write(std::string_view bytes);
+  // Stores content bytes: written out, or handed to the compressor.
+  void Store(std::string_view bytes);
   void Check(bool ok, const std::string& what) const;
 
   std::ostream& out_;
   const Checksums checksums_;
   int64_t written_ = 0;
+  int64_t stored_ = 0;  // content bytes, where entries' offsets count
+  std::unique_ptr<BlockCompressor> compressor_;
   std::vector<Entry> entries_;
   Sha256Digest identity_{};
 };
@@ -69,4 +89,5 @@ struct MemoryEntry {
   std::string content;
   bool scrambled = false;
 };
-std::string BuildArchive(const std::vector<MemoryEntry>& entries, Checksums checksums = Checksums::No);
+std::string BuildArchive(const std::vector<MemoryEntry>& entries, Checksums checksums = Checksums::No,
+                         Compression compression = {});

@@ -22,6 +22,23 @@
 // The bytes from the block's first to the end of the file (block, trailer
 // and directory) are the file's identity: their SHA-256 names exactly this
 // set of entries, names and contents.
+//
+// Compressed data files. Their signature is "BMZ", so that a reader of the
+// plain format refuses one at once rather than install compressed bytes as
+// the files. The entries' stored bytes form one plain stream, in which an
+// entry's offset and size count; the stream is cut into blocks of at most
+// kMaxBlockSize bytes, each compressed on its own, so that blocks decode
+// in parallel, or stored as it is where compression does not shrink it.
+//
+//   header     "BMZ", "SHA2", int64 directory offset
+//   contents   the blocks' packed bytes, one after another
+//   blocks     one record per block, in order: uint8 method, uint32 plain
+//              size, uint32 packed size; then uint32 count, "BMZblocklist"
+//   checksums  as above, always present
+//   directory  as above, offsets in the plain stream
+//
+// An LZMA block's packed bytes are the coder's 5 bytes of properties, then
+// its stream, without an end mark.
 #pragma once
 
 #include <array>
@@ -54,6 +71,14 @@ constexpr size_t kChecksumsHeadSize = 2 * sizeof(uint32_t);
 constexpr size_t kDigestSize = 32;
 // Name length byte, then after the name: size and digest.
 constexpr size_t kChecksumRecordFixedSize = 1 + sizeof(int32_t) + kDigestSize;
+
+constexpr std::array<char, 3> kCompressedSignature = {'B', 'M', 'Z'};
+constexpr size_t kMaxBlockSize = 12 << 20;
+enum class BlockMethod : uint8_t { Stored = 0, Lzma = 1 };
+constexpr size_t kBlockRecordSize = 1 + 2 * sizeof(uint32_t);
+constexpr std::array<char, 12> kBlocksMagic = {'B', 'M', 'Z', 'b', 'l', 'o', 'c', 'k', 'l', 'i', 's', 't'};
+constexpr size_t kBlocksTrailerSize = sizeof(uint32_t) + kBlocksMagic.size();
+constexpr size_t kLzmaPropertiesSize = 5;
 
 constexpr uint8_t kScrambledFlag = 1;
 // Scrambled contents are XOR-ed byte by byte with this key; XOR is its own

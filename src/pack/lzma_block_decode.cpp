@@ -1,0 +1,66 @@
+#include <cstdlib>
+#include <string>
+
+#include "pack/format.h"
+#include "pack/lzma_block.h"
+
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <LzmaDec.h>
+
+namespace {
+
+void* Allocate(void*, size_t size) { return std::malloc(size); }
+void Free(void*, void* address) { std::free(address); }
+ISzAlloc allocator = {Allocate, Free};
+
+// Packed bytes are read in pieces of this size: a block's input never sits
+// in memory whole.
+constexpr size_t kInputPiece = 256 << 10;
+
+// The coder's tables grow as 0x300 << (lc + lp) entries; the packer uses
+// lc + lp = 3. Properties beyond 4 are refused, so that a block cannot ask
+// for more than 6 KiB << 4 of them.
+constexpr unsigned kMaxContextBits = 4;
+
+class Decoder {
+ public:
+  Decoder() { LzmaDec_Construct(&state_); }
+  ~Decoder() { LzmaDec_FreeProbs(&state_, &allocator); }
+  Decoder(const Decoder&) = delete;
+  Decoder& operator=(const Decoder&) = delete;
+  CLzmaDec* operator->() { return &state_; }
+  CLzmaDec* get() { return &state_; }
+
+ private:
+  CLzmaDec state_;
+};
+
+}  // namespace
+
+bool DecodeLzmaBlock(const PackedBytes& packed, char* plain, size_t plainSize) {
+  std::string input(kInputPiece, '\0');
+  unsigned char properties[format::kLzmaPropertiesSize];
+  if (packed(reinterpret_cast<char*>(properties), sizeof properties) != sizeof properties) return false;
+  const unsigned lc = properties[0] % 9, lp = properties[0] / 9 % 5;
+  if (lc + lp > kMaxContextBits) return false;
+  Decoder decoder;
+  if (LzmaDec_AllocateProbs(decoder.get(), properties, sizeof properties, &allocator) != SZ_OK) return false;
+  // The plain bytes are the coder's whole dictionary: it decodes in place.
+  decoder->dic = reinterpret_cast<Byte*>(plain);
+  decoder->dicBufSize = plainSize;
+  LzmaDec_Init(decoder.get());
+  while (decoder->dicPos < plainSize) {
+    const size_t got = packed(input.data(), input.size());
+    if (got == 0) return false;  // the block ends before its plain bytes do
+    SizeT used = got;
+    ELzmaStatus status;
+    if (LzmaDec_DecodeToDic(decoder.get(), plainSize, reinterpret_cast<const Byte*>(input.data()), &used,
+                            LZMA_FINISH_ANY, &status) != SZ_OK) {
+      return false;
+    }
+    // Input left over means the plain bytes are complete before it ended.
+    if (used < got && decoder->dicPos < plainSize) return false;
+  }
+  return true;
+}

@@ -1,0 +1,44 @@
+#include <cstdlib>
+
+#include "pack/archive_writer.h"
+#include "pack/format.h"
+#include "pack/lzma_block.h"
+
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <LzmaEnc.h>
+
+namespace {
+
+void* Allocate(void*, size_t size) { return std::malloc(size); }
+void Free(void*, void* address) { std::free(address); }
+ISzAlloc allocator = {Allocate, Free};
+
+}  // namespace
+
+std::string EncodeLzmaBlock(std::string_view plain) {
+  // The coder's normal mode with its binary-tree match finder: on a payload
+  // of 64-bit programs, text and images, 12 MiB blocks packed 15 % smaller
+  // than its fast mode, at a third of its speed (README: "Compression").
+  CLzmaEncProps properties;
+  LzmaEncProps_Init(&properties);
+  properties.level = 5;
+  properties.dictSize = static_cast<UInt32>(format::kMaxBlockSize);
+  properties.reduceSize = static_cast<UInt32>(plain.size());
+  properties.numThreads = 1;
+  // Anything not smaller than the plain bytes is stored instead: the coder
+  // need not write more.
+  std::string packed(plain.size(), '\0');
+  if (packed.size() <= format::kLzmaPropertiesSize) return {};
+  SizeT packedSize = packed.size() - format::kLzmaPropertiesSize;
+  SizeT propertiesSize = format::kLzmaPropertiesSize;
+  const SRes result = LzmaEncode(reinterpret_cast<Byte*>(packed.data() + format::kLzmaPropertiesSize), &packedSize,
+                                 reinterpret_cast<const Byte*>(plain.data()), plain.size(), &properties,
+                                 reinterpret_cast<Byte*>(packed.data()), &propertiesSize, 0, nullptr, &allocator,
+                                 &allocator);
+  if (result == SZ_ERROR_OUTPUT_EOF) return {};
+  if (result != SZ_OK) throw PackError("the LZMA coder failed (" + std::to_string(result) + ")");
+  packed.resize(format::kLzmaPropertiesSize + packedSize);
+  if (packed.size() >= plain.size()) return {};
+  return packed;
+}

@@ -1,0 +1,186 @@
+// Compressed data files: what the writer makes of entries, what the reader
+// gives back, and what it refuses.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "pack/archive.h"
+#include "pack/archive_writer.h"
+#include "pack/checksums.h"
+#include "pack/format.h"
+#include "pack/lzma_block.h"
+#include "support/damaged_archive.h"
+#include "support/dialog_recorder.h"
+
+namespace {
+
+// Small blocks, so that a few hundred KiB take several.
+constexpr size_t kBlock = 64 << 10;
+constexpr Compression kCompressed{true, 2, kBlock};
+
+std::string RandomBytes(size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(size, '\0');
+  for (char& c : bytes) c = static_cast<char>(random());
+  return bytes;
+}
+
+// Entries that cover what a payload holds: small text, an empty file,
+// scrambled content, bytes that do not compress, and a file larger than a
+// block that starts inside one.
+std::vector<MemoryEntry> Payload() {
+  return {
+      {"options.setup.txt", "name=Demo"},
+      {"readme.txt", CompressibleText(100000, "readme")},
+      {"empty.txt", ""},
+      {"secret.bin", CompressibleText(5000, "secret"), true},
+      {"media\\noise.png", RandomBytes(3 * kBlock, 1)},
+      {"bin\\big.dll", CompressibleText(5 * kBlock + 1234, "code")},
+      {"bin\\tail.dll", RandomBytes(1000, 2) + CompressibleText(30000)},
+  };
+}
+
+class CompressedArchiveTest : public testing::Test {
+ protected:
+  void TearDown() override { CloseArchive(); }
+
+  bool OpenBytes(std::string bytes) {
+    return OpenArchiveFrom("C:\\Setup\\data.dat", std::make_unique<MemoryStream>(std::move(bytes)));
+  }
+
+  // The entry's content through the installation's reader, checked.
+  std::string Read(int position, size_t pieceSize = 256 << 10) {
+    std::string content;
+    EntryCheck check(position);
+    ReadEntryChunks(position, pieceSize, [&](std::string_view piece) {
+      check.Add(piece);
+      content += piece;
+    });
+    check.Finish();
+    return content;
+  }
+
+  DialogRecorder dialogs;
+};
+
+}  // namespace
+
+TEST_F(CompressedArchiveTest, GivesTheEntriesOfTheStoredFileWhateverTheOrderOfReading) {
+  const std::vector<MemoryEntry> entries = Payload();
+  const std::string stored = BuildArchive(entries, Checksums::Yes);
+  const std::string compressed = BuildArchive(entries, Checksums::Yes, kCompressed);
+  EXPECT_LT(compressed.size(), stored.size() / 2);
+  // What compresses is LZMA, the noise is stored as it is.
+  const std::vector<Block> blocks = BlocksOf(compressed);
+  ASSERT_EQ(blocks.size(), 11u);
+  EXPECT_EQ(blocks[0].method, format::BlockMethod::Lzma);
+  EXPECT_EQ(blocks[3].method, format::BlockMethod::Stored);
+  EXPECT_EQ(blocks[0].plainSize, kBlock);
+
+  ASSERT_TRUE(OpenBytes(stored));
+  const auto identity = ArchiveState.identity;
+  CloseArchive();
+  ASSERT_TRUE(OpenBytes(compressed));
+  EXPECT_EQ(ArchiveState.identity, identity);  // the same entries, names and contents
+  ASSERT_EQ(ArchiveState.count, static_cast<int>(entries.size()));
+  // In order, backwards, and in pieces that straddle blocks.
+  for (int i = 0; i < ArchiveState.count; ++i) EXPECT_EQ(Read(i), entries[i].content) << entries[i].name;
+  for (int i = ArchiveState.count; i-- > 0;) EXPECT_EQ(Read(i, 3 << 20), entries[i].content) << entries[i].name;
+  MemoryStream options;
+  ExtractEntry(options, FindEntry("options.setup.txt"));
+  EXPECT_EQ(options.Bytes(), "name=Demo");
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(CompressedArchiveTest, AReaderOfThePlainFormatRefusesItAtTheSignature) {
+  const std::string compressed = BuildArchive({{"a.txt", "hi"}}, Checksums::Yes, kCompressed);
+  // What a reader of the plain format checks first, and all it can check
+  // before it would take compressed bytes for a file.
+  EXPECT_NE(compressed.substr(0, 3), std::string("BMA"));
+  EXPECT_EQ(compressed.substr(0, 3), std::string("BMZ"));
+  EXPECT_EQ(BuildArchive({{"a.txt", "hi"}}, Checksums::Yes).substr(0, 3), "BMA");  // stored: as ever
+  EXPECT_THROW(BuildArchive({{"a.txt", "hi"}}, Checksums::No, kCompressed), PackError);
+}
+
+TEST_F(CompressedArchiveTest, ADamagedBlockNamesTheEntryItHolds) {
+  // Block 7 lies inside big.dll, which the entry after it does not need.
+  const std::vector<MemoryEntry> entries = Payload();
+  ASSERT_TRUE(OpenBytes(DamagedBlock(entries, kCompressed, 7)));
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(Read(i), entries[i].content);
+  try {
+    Read(5);
+    ADD_FAILURE() << "no failure";
+  } catch (const DamagedData& damaged) {
+    EXPECT_EQ(damaged.Subject(), "bin\\big.dll");
+  }
+  EXPECT_EQ(Read(6), entries[6].content);
+}
+
+TEST_F(CompressedArchiveTest, RefusesADamagedBlockTableAtOnce) {
+  const std::string file = BuildArchive(Payload(), Checksums::Yes, kCompressed);
+  const std::vector<Block> blocks = BlocksOf(file);
+  const size_t table = static_cast<size_t>(blocks.back().fileOffset + blocks.back().packedSize);
+  const size_t trailer = table + blocks.size() * format::kBlockRecordSize;
+  const auto changed = [&](size_t at, std::string bytes) { return std::string(file).replace(at, bytes.size(), bytes); };
+  const auto le32 = [](uint32_t value) {
+    std::string bytes(4, '\0');
+    format::WriteLittleEndian(value, reinterpret_cast<unsigned char*>(bytes.data()));
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"no checksums", changed(3, std::string(4, '\0'))},
+      {"an unknown method", changed(table, "\x07")},
+      {"a block that claims a huge size", changed(table + 1, le32(0x7FFFFFFF))},
+      {"a block one byte beyond the largest", changed(table + 1, le32(format::kMaxBlockSize + 1))},
+      {"an empty block", changed(table + 1, le32(0))},
+      {"a stored block of another packed size", changed(table + 3 * 9 + 5, le32(blocks[3].packedSize - 1))},
+      {"an LZMA block as large as its plain bytes", changed(table + 5, le32(blocks[0].plainSize))},
+      {"a count beyond the file", changed(trailer, le32(0x10000000))},
+      {"one block fewer", changed(trailer, le32(10))},
+      {"the trailer's mark", changed(trailer + 4, "X")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      OpenBytes(c.bytes);
+      ADD_FAILURE() << "opened";
+    } catch (const DamagedData& damaged) {
+      EXPECT_EQ(damaged.Subject(), "data.dat");
+    }
+    EXPECT_EQ(ArchiveState.count, 0);
+  }
+  EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST(LzmaBlockTest, RefusesWhatIsNoBlockOfItsSize) {
+  const std::string plain = CompressibleText(200000);
+  const std::string packed = EncodeLzmaBlock(plain);
+  ASSERT_FALSE(packed.empty());
+  EXPECT_TRUE(EncodeLzmaBlock(RandomBytes(4096, 3)).empty());  // stored instead
+  const auto decode = [&](const std::string& bytes, size_t plainSize) {
+    size_t at = 0;
+    std::string out(plainSize, '\0');
+    return DecodeLzmaBlock(
+        [&](char* buffer, size_t capacity) {
+          const size_t n = std::min(capacity, bytes.size() - at);
+          std::copy_n(bytes.data() + at, n, buffer);
+          at += n;
+          return n;
+        },
+        out.data(), out.size()) && out == std::string_view(plain).substr(0, plainSize);
+  };
+  EXPECT_TRUE(decode(packed, plain.size()));
+  EXPECT_TRUE(decode(packed, 1000));  // a prefix decodes as what it is
+  EXPECT_FALSE(decode(packed.substr(0, packed.size() / 2), plain.size()));  // cut short
+  EXPECT_FALSE(decode(packed.substr(0, 3), plain.size()));                  // not even its properties
+  std::string wideContext = packed;
+  wideContext[0] = static_cast<char>(8 + 9 * 4);  // lc 8, lp 4: tables of 6 MiB << 12
+  EXPECT_FALSE(decode(wideContext, plain.size()));
+  std::string badProperties = packed;
+  badProperties[0] = static_cast<char>(9 * 5 * 5);  // pb 5
+  EXPECT_FALSE(decode(badProperties, plain.size()));
+}
