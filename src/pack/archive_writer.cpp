@@ -56,14 +56,14 @@ void ArchiveWriter::Add(const std::string& name, std::istream& content, bool scr
   Check(stored.has_value(), "name not representable in code page 1251: " + name);
   Check(stored->size() <= format::kMaxNameLength, "name longer than 255 bytes: " + name);
   WriteHeaderOnce();
-  const int64_t offset = stored_;
+  const int64_t offset = ContentPosition();
   Sha256 hash;
   std::string buffer(1 << 20, '\0');
   while (content) {
     content.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     const auto got = static_cast<size_t>(content.gcount());
     if (got == 0) break;
-    Check(stored_ + static_cast<int64_t>(got) <= format::kMaxFileSize, "the data file would reach 2 GiB");
+    Check(ContentPosition() + static_cast<int64_t>(got) <= format::kMaxFileSize, "the data file would reach 2 GiB");
     if (checksums_ == Checksums::Yes) hash.Update(buffer.data(), got);
     if (scramble) format::Scramble(buffer.data(), got);
     Store(std::string_view(buffer.data(), got));
@@ -72,7 +72,7 @@ void ArchiveWriter::Add(const std::string& name, std::istream& content, bool scr
   }
   Check(content.eof() && !content.bad(), "cannot read the content of " + name);
   entries_.push_back(
-      {*stored, static_cast<int32_t>(stored_ - offset), static_cast<int32_t>(offset), scramble, hash.Final()});
+      {*stored, static_cast<int32_t>(ContentPosition() - offset), static_cast<int32_t>(offset), scramble, hash.Final()});
 }
 
 void ArchiveWriter::Add(const std::string& name, std::string_view content, bool scramble) {

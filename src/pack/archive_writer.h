@@ -72,12 +72,15 @@ class ArchiveWriter {
   void Write(std::string_view bytes);
   // Stores content bytes: written out, or handed to the compressor.
   void Store(std::string_view bytes);
+  // Where the next content byte goes: in the file, or in a compressed
+  // file's plain stream.
+  int64_t ContentPosition() const { return compressor_ ? stored_ : written_; }
   void Check(bool ok, const std::string& what) const;
 
   std::ostream& out_;
   const Checksums checksums_;
   int64_t written_ = 0;
-  int64_t stored_ = 0;  // content bytes, where entries' offsets count
+  int64_t stored_ = 0;  // content bytes
   std::unique_ptr<BlockCompressor> compressor_;
   std::vector<Entry> entries_;
   Sha256Digest identity_{};

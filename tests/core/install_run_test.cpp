@@ -4,6 +4,7 @@
 
 #include "pack/archive.h"
 #include "pack/archive_writer.h"
+#include "pack/block_table.h"
 #include "pack/install_record.h"
 #include "pack/memory_stream.h"
 #include "platform/failure.h"
@@ -573,4 +574,83 @@ TEST_F(InstallRunTest, RegistersNothingWhenTheRunFailsOrTheOptionsDoNotAsk) {
   ListFiles(target.Path() + "other", "*", files);
   EXPECT_EQ(files, std::vector<std::string>{target.Path() + "other\\a.txt"});
   EXPECT_TRUE(shell.registered.empty());
+}
+
+namespace {
+
+// Small blocks, so that the large entries span several, and an entry of
+// text next to one of noise, which is stored.
+constexpr Compression kCompressed{true, 2, 128 << 10};
+
+std::vector<MemoryEntry> CompressiblePayload() {
+  std::vector<MemoryEntry> entries = {{"options.setup.txt", "name=Demo"}, {"empty.txt", ""}};
+  for (int i = 0; i < 30; ++i) {
+    entries.push_back({"docs\\" + std::to_string(i) + ".txt", CompressibleText(static_cast<size_t>(i) * 3001)});
+  }
+  std::string noise(kCopyChunkSize + 99, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+  entries.push_back({"media\\noise.png", noise});
+  entries.push_back({"bin\\big.dll", CompressibleText(3 * kCopyChunkSize + 17, "code"), true});
+  entries.push_back({"bin\\small.dll", CompressibleText(5000, "small")});
+  return entries;
+}
+
+}  // namespace
+
+TEST_F(InstallRunTest, ACompressedDataFileInstallsTheTreeOfTheStoredOne) {
+  const std::vector<MemoryEntry> entries = CompressiblePayload();
+  state.archivePath = source.Write("demo.dat", BuildArchive(entries, Checksums::Yes, kCompressed));
+  Install(Target());
+  for (const MemoryEntry& entry : entries) EXPECT_EQ(target.Read("app\\" + entry.name), entry.content) << entry.name;
+  std::vector<std::string> files;
+  ListFiles(Target() + "\\docs", "*", files);
+  EXPECT_EQ(files.size(), 30u);
+  EXPECT_EQ(view.events.back(), "close");
+  EXPECT_TRUE(dialogs.shown.empty());
+
+  // Installed again over that tree, it writes nothing.
+  std::vector<std::filesystem::file_time_type> before;
+  for (const MemoryEntry& entry : entries) before.push_back(WriteOld(target, "app\\" + entry.name, entry.content));
+  view.events.clear();
+  Install(Target());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(LastWritten(target, "app\\" + entries[i].name), before[i]) << entries[i].name;
+  }
+  EXPECT_EQ(view.events.back(), "close");
+}
+
+// A block that does not decode stops the run at the entry it holds: what
+// came before stays, that entry's old file stays, nothing after it is
+// written.
+TEST_F(InstallRunTest, ADamagedBlockStopsTheRunAtItsEntry) {
+  const std::vector<MemoryEntry> entries = CompressiblePayload();
+  const std::string sound = BuildArchive(entries, Checksums::Yes, kCompressed);
+  const std::vector<Block> blocks = BlocksOf(sound);
+  // The last block that lies inside big.dll, whose earlier pieces are
+  // written by then.
+  MemoryStream stream(sound);
+  const auto big = std::find_if(entries.begin(), entries.end(), [](const auto& e) { return e.name == "bin\\big.dll"; });
+  ASSERT_TRUE(OpenArchiveFrom("demo.dat", std::make_unique<MemoryStream>(sound)));
+  const TData bigEntry = EntryAt(static_cast<int>(big - entries.begin()));
+  CloseArchive();
+  size_t damaged = 0;
+  for (size_t i = 0; i < blocks.size(); ++i) {
+    if (blocks[i].plainOffset >= bigEntry.offset && blocks[i].plainOffset + blocks[i].plainSize <= bigEntry.offset + bigEntry.size) damaged = i;
+  }
+  ASSERT_GT(blocks[damaged].plainOffset, bigEntry.offset + static_cast<int64_t>(kCopyChunkSize));
+  state.archivePath = source.Write("demo.dat", DamagedBlock(entries, kCompressed, damaged));
+  target.Write("app\\bin\\big.dll", "old big");
+  target.Write("app\\bin\\small.dll", "old small");
+  try {
+    Install(Target());
+    ADD_FAILURE() << "no failure";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.what(), DamagedText("bin\\big.dll"));
+  }
+  EXPECT_EQ(target.Read("app\\media\\noise.png"), entries[big - entries.begin() - 1].content);
+  EXPECT_EQ(target.Read("app\\bin\\big.dll"), "old big");
+  EXPECT_EQ(target.Read("app\\bin\\small.dll"), "old small");
+  std::vector<std::string> left;
+  ListFiles(Target() + "\\bin", "*", left);
+  EXPECT_EQ(left.size(), 2u);  // no temporary file
 }
