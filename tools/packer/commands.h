@@ -19,6 +19,9 @@ struct CreateOptions {
   std::vector<std::string> excludePatterns;   // over names, file names and folders
   bool lowercase = false;
   bool checksums = true;
+  // Contents in LZMA blocks (format.h): smaller, and read by this
+  // installer only.
+  bool compress = false;
   // A folder that does not fit one data file is refused with this advice,
   // or split into several, each at most `volumeSize` bytes (below 2 GiB).
   bool split = false;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "commands.h"
 #include "host_names.h"
@@ -159,7 +160,10 @@ using Volume = std::vector<const PackedFile*>;
 int64_t EntryBytes(const CreateOptions& options, const FileMap::value_type& file) {
   const size_t name = file.first.size();
   const size_t record = options.checksums ? format::kChecksumRecordFixedSize + name : 0;
-  return static_cast<int64_t>(file.second.size + format::kEntryFixedSize + name + record);
+  // Compressed, its bytes take at most as many as stored, and it ends at
+  // most one block more than it fills.
+  const uint64_t blocks = options.compress ? (file.second.size / format::kMaxBlockSize + 1) * format::kBlockRecordSize : 0;
+  return static_cast<int64_t>(file.second.size + format::kEntryFixedSize + name + record + blocks);
 }
 
 // The files of each data file, in order. Known before a byte is written;
@@ -170,7 +174,8 @@ int64_t EntryBytes(const CreateOptions& options, const FileMap::value_type& file
 std::vector<Volume> PlanVolumes(const CreateOptions& options, const FileMap& files) {
   const int64_t limit = std::min(options.volumeSize, format::kMaxFileSize);
   const auto empty = static_cast<int64_t>(
-      format::kHeaderSize + (options.checksums ? format::kChecksumsHeadSize + format::kChecksumsTrailerSize : 0));
+      format::kHeaderSize + (options.checksums ? format::kChecksumsHeadSize + format::kChecksumsTrailerSize : 0) +
+      (options.compress ? format::kBlocksTrailerSize : 0));
   const auto optionsItem = files.find(std::string(kOptionsName));
   std::vector<Volume> volumes(1);
   int64_t filled = empty + (optionsItem == files.end() ? 0 : EntryBytes(options, *optionsItem));
@@ -282,7 +287,8 @@ void WriteArchive(const CreateOptions& options, const Volume& files, const fs::p
   if (!out) throw PackError("cannot create " + Printable(to) + ": " + Reason());
   const auto advance = [&](size_t bytes) { progress.Advance(bytes); };
   try {
-    ArchiveWriter writer(out, options.checksums ? Checksums::Yes : Checksums::No);
+    const Compression compression{options.compress, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))};
+    ArchiveWriter writer(out, options.checksums ? Checksums::Yes : Checksums::No, compression);
     for (const PackedFile* file : files) {
       const bool scramble = MatchesAny(options.scramblePatterns, file->name);
       if (file->stored) {
@@ -316,6 +322,10 @@ fs::path VolumePath(const fs::path& first, size_t volume) {
 }  // namespace
 
 std::vector<fs::path> WriteDataFiles(const CreateOptions& options) {
+  if (options.compress && !options.checksums) {
+    throw PackError("--no-checksums: a compressed data file always carries its checksums, which find a damaged "
+                    "block; --store writes a plain one");
+  }
   FileMap files = CollectFiles(options);
   SettleOptionsItem(options, files);
   const std::vector<Volume> volumes = PlanVolumes(options, files);

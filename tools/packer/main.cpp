@@ -15,15 +15,15 @@
 namespace {
 
 constexpr char kSummary[] =
-    "usage: packer create OUT.dat DIR [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
-    "                                 [--no-checksums] [--split] [--uninstall] [--publisher TEXT]\n"
+    "usage: packer create OUT.dat DIR [--compress | --store] [--scramble PATTERN]... [--exclude PATTERN]...\n"
+    "                                 [--lowercase] [--no-checksums] [--split] [--uninstall] [--publisher TEXT]\n"
     "                                 [--app-version TEXT] [--shortcut FILE] [--id TEXT]\n"
     "       packer list X.dat [--sha256]\n"
     "       packer extract X.dat DIR\n"
     "       packer verify X.dat\n"
     "       packer bind SETUP.exe X.dat [X-2.dat]... OUT.exe\n"
     "       packer join SETUP.exe X.dat OUT.exe\n"
-    "       packer dist DIR [--out OUT] [--one-file] [--sign CERT KEY | --sign-pkcs12 FILE PASSWORD_FILE\n"
+    "       packer dist DIR [--out OUT] [--one-file] [--store] [--sign CERT KEY | --sign-pkcs12 FILE PASSWORD_FILE\n"
     "                   | --sign-pkcs11 MODULE CERT KEY_URI | --sign-command COMMAND]\n"
     "                   [--icon ICO] [--header-picture BMP] [--product-name TEXT] [--output-name NAME] ...\n"
     "       packer help [COMMAND]\n"
@@ -44,7 +44,10 @@ constexpr char kOverview[] =
     "Names and the options item are stored in code page 1251, which is what\n"
     "Setup.exe reads on every system. Data files carry the SHA-256 of every\n"
     "entry, which Setup.exe checks before it installs anything; the file's\n"
-    "identity is the SHA-256 of its checksums and directory. Operations that\n"
+    "identity is the SHA-256 of its checksums and directory. dist compresses\n"
+    "the data file (LZMA, in blocks that Setup.exe decodes on two threads),\n"
+    "create stores every file as it is unless asked (--compress); list,\n"
+    "extract, verify, bind and join read both kinds. Operations that\n"
     "take longer than a second show their progress when standard error is a\n"
     "terminal.\n"
     "\n"
@@ -55,8 +58,8 @@ constexpr char kOverview[] =
 
 const std::map<std::string_view, std::string_view> kCommandHelp = {
     {"create",
-     "usage: packer create OUT.dat DIR [--scramble PATTERN]... [--exclude PATTERN]... [--lowercase]\n"
-     "                                 [--no-checksums] [--split] [--uninstall] [--publisher TEXT]\n"
+     "usage: packer create OUT.dat DIR [--compress | --store] [--scramble PATTERN]... [--exclude PATTERN]...\n"
+     "                                 [--lowercase] [--no-checksums] [--split] [--uninstall] [--publisher TEXT]\n"
      "                                 [--app-version TEXT] [--shortcut FILE] [--id TEXT]\n"
      "\n"
      "Stores every file below DIR under its path relative to DIR, in byte order\n"
@@ -72,6 +75,14 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "OUT.dat appears only when all went well; an older OUT.dat is then\n"
      "replaced.\n"
      "\n"
+     "  --compress          compress the contents: LZMA in independent blocks of\n"
+     "                      12 MiB, on every core; a block that does not shrink\n"
+     "                      (images, archives, media) is stored as it is. Only\n"
+     "                      this installer reads such a file: its signature\n"
+     "                      differs, so older readers refuse it. It always\n"
+     "                      carries checksums\n"
+     "  --store             store every file as it is (the default here): any\n"
+     "                      reader of the data file format reads it\n"
      "  --scramble PATTERN  store the files whose names match PATTERN scrambled\n"
      "  --exclude PATTERN   leave out the files whose name, file name or one of\n"
      "                      whose folders matches PATTERN (.git, *.pdb)\n"
@@ -127,7 +138,7 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "of them, in the order given, as one run, and names the one that is\n"
      "missing or damaged.\n"},
     {"dist",
-     "usage: packer dist DIR [--out OUT] [--one-file] [--stub SETUP.exe]\n"
+     "usage: packer dist DIR [--out OUT] [--one-file] [--store] [--stub SETUP.exe]\n"
      "                   [--sign CERT KEY | --sign-pkcs12 FILE PASSWORD_FILE\n"
      "                    | --sign-pkcs11 MODULE CERT KEY_URI [--pin-file FILE]\n"
      "                    | --sign-command COMMAND [--expect-certificate CERT|SHA256] [--expect-timestamp]]\n"
@@ -147,6 +158,9 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "zips OUT/NAME into OUT/NAME.zip. OUT defaults to dist. The same stub and\n"
      "inputs give the same bytes before signing; signatures carry no timestamp\n"
      "unless asked. A failure leaves nothing to ship.\n"
+     "\n"
+     "The data file is compressed (create --compress); the zip stores it as it\n"
+     "is. --store writes it plain instead, as create does by default.\n"
      "\n"
      "Signing (one way; none: unsigned):\n"
      "  --sign CERT KEY         osslsigncode with a PEM certificate and key\n"
@@ -245,6 +259,8 @@ bool TakeCreateOption(const std::vector<std::string>& args, size_t& i, CreateOpt
   const bool valued = i + 1 < args.size();
   if (arg == "--no-checksums") {
     options.checksums = false;
+  } else if (arg == "--compress" || arg == "--store") {
+    options.compress = arg == "--compress";
   } else if (arg == "--lowercase") {
     options.lowercase = true;
   } else if (arg == "--scramble" && valued) {
@@ -279,6 +295,7 @@ int Create(const std::vector<std::string>& args) {
 
 int Dist(const std::vector<std::string>& args) {
   DistOptions options;
+  options.create.compress = true;
   Branding& b = options.branding;
   const std::map<std::string_view, std::string*> texts = {
       {"--product-name", &b.productName},         {"--company-name", &b.companyName},
