@@ -5,7 +5,6 @@
 #include "pack/lzma_block.h"
 
 #define WIN32_LEAN_AND_MEAN
-#define NOMINMAX
 #include <LzmaEnc.h>
 
 namespace {

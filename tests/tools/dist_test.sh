@@ -39,6 +39,11 @@ check "dist: the folder holds the installer and the data file" \
   diff <(ls "$shipped") <(printf '%s\n' 'Demo Setup.exe' Demo.dat)
 check "dist: the zip holds that folder" \
   diff <(unzip -Z1 "$work/out/Demo.zip" | sort) <(printf '%s\n' Demo/ 'Demo/Demo Setup.exe' Demo/Demo.dat)
+# Compressed by default: its signature is not the plain format's, so a
+# reader of that format refuses it rather than install compressed bytes.
+check "dist: the data file is compressed, under its own signature" test "$(head -c 7 "$shipped/Demo.dat")" = BMZSHA2
+check "dist: the zip stores the compressed data file as it is" \
+  grep -q 'Stored.*Demo/Demo.dat' <(unzip -v "$work/out/Demo.zip")
 signature_verifies() { osslsigncode verify -CAfile "$work/cert.pem" -in "$1" >"$work/verify.out" 2>&1; }
 check "dist: the signature verifies" signature_verifies "$shipped/Demo Setup.exe"
 cp "$shipped/Demo Setup.exe" "$work/tampered.exe"
@@ -67,8 +72,8 @@ check "one file: the zip holds that folder" \
   diff <(unzip -Z1 "$work/one/Demo.zip" | sort) <(printf '%s\n' Demo/ 'Demo/Demo Setup.exe')
 check "one file: the signature verifies" signature_verifies "$work/one/Demo/Demo Setup.exe"
 cp "$work/one/Demo/Demo Setup.exe" "$work/one-tampered.exe"
-# A byte of the payload: the data file's header starts it.
-payload=$(grep -obUa 'BMASHA2' "$work/one-tampered.exe" | tail -n 1 | cut -d: -f1)
+# A byte of the payload: the (compressed) data file's header starts it.
+payload=$(grep -obUa 'BMZSHA2' "$work/one-tampered.exe" | tail -n 1 | cut -d: -f1)
 printf 'X' | dd of="$work/one-tampered.exe" bs=1 seek=$((payload + 20)) conv=notrunc 2>/dev/null
 check "one file: a changed byte in the payload breaks the signature" fails signature_verifies "$work/one-tampered.exe"
 "$wine_run" "$repo/build/windows/tests/pe_resources.exe" "$(winpath "$work/one/Demo/Demo Setup.exe")" \
@@ -106,7 +111,8 @@ check "one file: the installed files are the payload" diff -r examples/demo "$wo
 
 # Several data files: a folder too big for one (made small here by the
 # hidden --volume-size) ships as NAME.dat, NAME-2.dat... beside the program,
-# which installs them all under Wine.
+# which installs them all under Wine. Stored, a volume is filled to its
+# last byte; compressed, each stays within the size.
 big="$work/vendor files/Big"
 mkdir -p "$big/data" "$work/first/data"
 for i in 1 2 3 4 5 6; do head -c 40000 /dev/urandom > "$big/data/part$i.bin"; done
@@ -116,8 +122,8 @@ cp "$big/options.setup.txt" "$work/first/"
 cp "$big/data/part1.bin" "$big/data/part2.bin" "$work/first/data/"
 "$repo/build/native/tools/packer/packer" create "$work/first.dat" "$work/first" > /dev/null
 volume_size=$(stat -c %s "$work/first.dat")
-./build.sh dist "$big" --out "$work/volumes" --volume-size "$volume_size" --sign "$work/cert.pem" "$work/key.pem" \
-  > "$work/dist-volumes.out"
+./build.sh dist "$big" --store --out "$work/volumes" --volume-size "$volume_size" --sign "$work/cert.pem" \
+  "$work/key.pem" > "$work/dist-volumes.out"
 check "volumes: the folder holds the program and three data files" \
   diff <(ls "$work/volumes/Big") <(printf '%s\n' Big-2.dat Big-3.dat Big.dat Setup.exe)
 check "volumes: the first is full to its last byte" cmp -s "$work/volumes/Big/Big.dat" "$work/first.dat"
@@ -129,6 +135,19 @@ touch "$work/signals-volumes/go"
   "$(winpath "$work/installed-volumes")" "$(winpath "$work/signals-volumes")" > "$work/driver.out" 2>&1 || true
 check "volumes: the unpacked zip installs" grep -q '^exit_code=0' <(tr -d '\r' < "$work/driver.out")
 check "volumes: the installed files are the payload" diff -r "$big" "$work/installed-volumes"
+for i in 1 2 3 4 5 6; do seq "$i" 7 50000 > "$big/data/text$i.txt"; done
+"$repo/build/native/tools/packer/packer" dist "$big" --volume-size "$volume_size" --out "$work/packed-volumes" \
+  --stub build/windows/src/installer/Setup.exe > /dev/null
+check "compressed volumes: several, each within the size" \
+  test "$(find "$work/packed-volumes/Big" -name 'Big*.dat' -size -$((volume_size + 1))c | wc -l)" -ge 3
+check "compressed volumes: ... all compressed" \
+  test -z "$(for f in "$work/packed-volumes/Big/"*.dat; do head -c 3 "$f" | grep -v BMZ; done)"
+mkdir "$work/signals-packed"
+touch "$work/signals-packed/go"
+"$wine_run" "$repo/build/windows/bench/bench_driver.exe" install "$(winpath "$work/packed-volumes/Big/Setup.exe")" \
+  "$(winpath "$work/installed-packed")" "$(winpath "$work/signals-packed")" > "$work/driver.out" 2>&1 || true
+check "compressed volumes: they install" grep -q '^exit_code=0' <(tr -d '\r' < "$work/driver.out")
+check "compressed volumes: the installed files are the payload" diff -r "$big" "$work/installed-packed"
 # The one file holds one data file below 2 GiB: a payload bigger than that
 # is refused before anything is written.
 "$repo/build/native/tools/packer/packer" dist "$big" --one-file --volume-size "$volume_size" --out "$work/one-big" \

@@ -188,6 +188,34 @@ check "--no-checksums: the header's reserved bytes stay zero" cmp -s <(head -c 7
 check "--no-checksums: verify says there is nothing to check" sh -c "'$packer' verify '$work/plain.dat' | grep -q 'no checksums to check'"
 check "--no-checksums: list --sha256 refuses" fails "$packer" list "$work/plain.dat" --sha256
 
+# --compress: LZMA blocks under a signature of their own; every command
+# reads them as it reads a plain data file.
+seq 1 100000 > "$payload/sub/numbers.txt"
+"$packer" create "$work/stored.dat" "$payload" --scramble '*.bin' >/dev/null
+"$packer" create "$work/packed.dat" "$payload" --scramble '*.bin' --compress >/dev/null
+"$packer" create "$work/packed-again.dat" "$payload" --scramble '*.bin' --compress >/dev/null
+check "--compress: deterministic" cmp -s "$work/packed.dat" "$work/packed-again.dat"
+check "--compress: smaller" test "$(stat -c %s "$work/packed.dat")" -lt $(($(stat -c %s "$work/stored.dat") - 400000))
+check "--compress: a signature plain readers refuse" cmp -s <(head -c 7 "$work/packed.dat") <(printf 'BMZSHA2')
+check "--compress: the same names, sizes and flags" \
+  diff <("$packer" list "$work/packed.dat" 2>/dev/null | cut -f1,2,4) <("$packer" list "$work/stored.dat" 2>/dev/null | cut -f1,2,4)
+check "--compress: the same checksums" \
+  diff <("$packer" list "$work/packed.dat" --sha256) <("$packer" list "$work/stored.dat" --sha256)
+check "--compress: verify accepts it" "$packer" verify "$work/packed.dat"
+"$packer" extract "$work/packed.dat" "$work/packed.out" >/dev/null
+"$packer" extract "$work/stored.dat" "$work/stored.out" >/dev/null
+check "--compress: extract gives the stored file's tree" diff -r "$work/stored.out" "$work/packed.out"
+check "--store: the plain data file, as by default" \
+  sh -c "'$packer' create '$work/store.dat' '$payload' --scramble '*.bin' --store >/dev/null && cmp -s '$work/store.dat' '$work/stored.dat'"
+cp "$work/packed.dat" "$work/packed-damaged.dat"
+damage "$work/packed-damaged.dat" 40  # inside the first block's packed bytes
+check "--compress: a damaged block is refused" fails "$packer" verify "$work/packed-damaged.dat"
+check "--compress: ... naming an entry" grep -q 'damaged: ' "$work/stderr"
+check "--compress: never without checksums" fails "$packer" create "$work/none.dat" "$payload" --compress --no-checksums
+check "--compress: ... saying why" grep -q 'always carries its checksums' "$work/stderr"
+check "--compress: ... leaving nothing" test ! -e "$work/none.dat"
+rm "$payload/sub/numbers.txt"
+
 # --split: a folder too big for one data file becomes several, each a data
 # file of its own; --volume-size (for tests) makes "too big" small.
 split=$work/split
