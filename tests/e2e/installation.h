@@ -29,11 +29,13 @@ class Installation : public SetupFolder {
     folder.Write("options.setup.txt", "name=Test");
   }
 
-  // Starts Setup.exe on a data file of these entries, types the folder into
-  // the folder box and sets the two options.
+  // Starts Setup.exe on a data file of these entries, compressed as
+  // `compression` says, types the folder into the folder box and sets the
+  // two options.
   HWND Start(const std::vector<MemoryEntry>& entries, const std::string& folderBox, bool goToFolder = false,
              bool run = false) {
-    folder.Write("setup.dat", BuildArchive(entries));
+    folder.Write("setup.dat",
+                 BuildArchive(entries, compression.enabled ? Checksums::Yes : Checksums::No, compression));
     return StartOnDataFile(folderBox, goToFolder, run);
   }
 
@@ -65,4 +67,5 @@ class Installation : public SetupFolder {
 
   TempFolder target;
   std::vector<HWND> controls;
+  Compression compression;
 };

@@ -52,6 +52,36 @@ TEST_F(Installation, AnUpdateWritesWhatChanged) {
   for (const auto& [name, content] : v.next) EXPECT_EQ(target.Read("app\\" + name), content) << name;
 }
 
+// From a compressed data file too, the decoded bytes are what is compared:
+// over the tree it installs, a second run writes nothing.
+TEST_F(Installation, ACompressedUpdateOverAnUnchangedTreeWritesNothing) {
+  const Versions v = MakeVersions(60, 3000);
+  const FILETIME dayAgo = [] {
+    FILETIME now;
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{{now.dwLowDateTime, now.dwHighDateTime}};
+    t.QuadPart -= 864000000000ull;
+    return FILETIME{t.LowPart, t.HighPart};
+  }();
+  for (const auto& [name, content] : v.next) {
+    target.Write("app\\" + name, content);
+    const HANDLE file = CreateFileW(Utf8ToWide(Target() + "\\" + name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    SetFileTime(file, nullptr, nullptr, &dayAgo);
+    CloseHandle(file);
+  }
+  compression = {true, 2, 64 << 10};
+  ASSERT_NE(Start(Entries(v.next), Target()), nullptr);
+  Click(controls[kInstall]);
+  EXPECT_EQ(setup->WaitForExit(), 0u);
+  for (const auto& [name, content] : v.next) {
+    EXPECT_EQ(target.Read("app\\" + name), content) << name;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(GetFileAttributesExW(Utf8ToWide(Target() + "\\" + name).c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ(CompareFileTime(&data.ftLastWriteTime, &dayAgo), 0) << name;
+  }
+}
+
 // Two entries for one file, the second by a name in other letter case:
 // the second's content stays, as in directory order, though it equals the
 // file installed and the first does not.
@@ -72,11 +102,13 @@ TEST_F(Installation, TheLastEntryForAFileIsWhatStays) {
 
 // Killed at any moment, the run leaves each file as it was or as it is
 // meant to be, never cut short: a replaced file is swapped only once its
-// successor is complete.
+// successor is complete. Every other attempt installs from a compressed
+// data file, its blocks decoding ahead of the writers.
 TEST_F(Installation, AKilledUpdateLeavesEveryFileWhole) {
   const Versions v = MakeVersions(600, 40000);
-  for (int attempt = 0; attempt < 3; ++attempt) {
+  for (int attempt = 0; attempt < 4; ++attempt) {
     SCOPED_TRACE(attempt);
+    compression = {attempt % 2 == 1, 2, 1 << 20};
     for (const auto& [name, content] : v.old) target.Write("app\\" + name, content);
     ASSERT_NE(Start(Entries(v.next), Target()), nullptr);
     Click(controls[kInstall]);
