@@ -39,7 +39,7 @@ class Decoder {
 
 bool DecodeLzmaBlock(const PackedBytes& packed, char* plain, size_t plainSize) {
   std::string input(kInputPiece, '\0');
-  unsigned char properties[format::kLzmaPropertiesSize];
+  unsigned char properties[format::kLzmaPropertiesSize] = {};
   if (packed(reinterpret_cast<char*>(properties), sizeof properties) != sizeof properties) return false;
   const unsigned lc = properties[0] % 9, lp = properties[0] / 9 % 5;
   if (lc + lp > kMaxContextBits) return false;
@@ -54,12 +54,11 @@ bool DecodeLzmaBlock(const PackedBytes& packed, char* plain, size_t plainSize) {
     if (got == 0) return false;  // the block ends before its plain bytes do
     SizeT used = got;
     ELzmaStatus status;
+    // A damaged block stops at its first error, unread to its end.
     if (LzmaDec_DecodeToDic(decoder.get(), plainSize, reinterpret_cast<const Byte*>(input.data()), &used,
                             LZMA_FINISH_ANY, &status) != SZ_OK) {
       return false;
     }
-    // Input left over means the plain bytes are complete before it ended.
-    if (used < got && decoder->dicPos < plainSize) return false;
   }
   return true;
 }

@@ -1,6 +1,5 @@
 #include <cstdlib>
 
-#include "pack/archive_writer.h"
 #include "pack/format.h"
 #include "pack/lzma_block.h"
 
@@ -35,8 +34,9 @@ std::string EncodeLzmaBlock(std::string_view plain) {
                                  reinterpret_cast<const Byte*>(plain.data()), plain.size(), &properties,
                                  reinterpret_cast<Byte*>(packed.data()), &propertiesSize, 0, nullptr, &allocator,
                                  &allocator);
-  if (result == SZ_ERROR_OUTPUT_EOF) return {};
-  if (result != SZ_OK) throw PackError("the LZMA coder failed (" + std::to_string(result) + ")");
+  // Whatever kept the coder from finishing (no room, no memory), the block
+  // stored is as right, only larger.
+  if (result != SZ_OK) return {};
   packed.resize(format::kLzmaPropertiesSize + packedSize);
   if (packed.size() >= plain.size()) return {};
   return packed;

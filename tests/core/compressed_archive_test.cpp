@@ -2,6 +2,7 @@
 // gives back, and what it refuses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 
 #include "pack/archive.h"
@@ -11,6 +12,9 @@
 #include "pack/lzma_block.h"
 #include "support/damaged_archive.h"
 #include "support/dialog_recorder.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <LzmaEnc.h>
 
 namespace {
 
@@ -97,6 +101,41 @@ TEST_F(CompressedArchiveTest, AReaderOfThePlainFormatRefusesItAtTheSignature) {
   EXPECT_EQ(compressed.substr(0, 3), std::string("BMZ"));
   EXPECT_EQ(BuildArchive({{"a.txt", "hi"}}, Checksums::Yes).substr(0, 3), "BMA");  // stored: as ever
   EXPECT_THROW(BuildArchive({{"a.txt", "hi"}}, Checksums::No, kCompressed), PackError);
+  for (const size_t blockSize : {size_t{0}, format::kMaxBlockSize + 1}) {
+    EXPECT_THROW(BuildArchive({{"a.txt", "hi"}}, Checksums::Yes, {true, 2, blockSize}), PackError) << blockSize;
+  }
+}
+
+namespace {
+
+// The bytes of a file that lost its end after it was opened, as when a
+// download is overwritten while the installer reads it.
+class CutStream : public MemoryStream {
+ public:
+  using MemoryStream::MemoryStream;
+  size_t Read(void* buffer, size_t count) override {
+    if (cut) count = std::min<size_t>(count, static_cast<size_t>(std::max<int64_t>(0, Size() / 2 - Position())));
+    return MemoryStream::Read(buffer, count);
+  }
+  bool cut = false;
+};
+
+}  // namespace
+
+TEST_F(CompressedArchiveTest, AFileCutShortWhileItIsReadFailsAsAReadError) {
+  const std::vector<MemoryEntry> entries = Payload();
+  auto stream = std::make_unique<CutStream>(BuildArchive(entries, Checksums::Yes, kCompressed));
+  CutStream& file = *stream;
+  ASSERT_TRUE(OpenArchiveFrom("C:\\Setup\\data.dat", std::move(stream)));
+  file.cut = true;
+  try {
+    for (int i = 0; i < ArchiveState.count; ++i) Read(i);
+    ADD_FAILURE() << "no failure";
+  } catch (const DamagedData&) {
+    ADD_FAILURE() << "taken for damage";
+  } catch (const Failure& failure) {
+    EXPECT_STREQ(failure.what(), "Stream read error");
+  }
 }
 
 TEST_F(CompressedArchiveTest, ADamagedBlockNamesTheEntryItHolds) {
@@ -111,6 +150,11 @@ TEST_F(CompressedArchiveTest, ADamagedBlockNamesTheEntryItHolds) {
     EXPECT_EQ(damaged.Subject(), "bin\\big.dll");
   }
   EXPECT_EQ(Read(6), entries[6].content);
+  // Refused as it is decoded, before any checksum is asked.
+  EXPECT_THROW(ReadEntryChunks(5, 1 << 20, [](std::string_view) {}), DamagedData);
+  std::string byte(1, '\0');
+  EXPECT_FALSE(ArchiveState.blocks->Read(7 * kBlock, byte.data(), 1));
+  EXPECT_TRUE(ArchiveState.blocks->Read(6 * kBlock, byte.data(), 1));
 }
 
 TEST_F(CompressedArchiveTest, RefusesADamagedBlockTableAtOnce) {
@@ -153,31 +197,66 @@ TEST_F(CompressedArchiveTest, RefusesADamagedBlockTableAtOnce) {
   EXPECT_TRUE(dialogs.shown.empty());
 }
 
-TEST(LzmaBlockTest, RefusesWhatIsNoBlockOfItsSize) {
+namespace {
+
+// `plain` through the SDK's coder with other properties than the packer's.
+std::string EncodeWith(std::string_view plain, int lc, int lp) {
+  CLzmaEncProps properties;
+  LzmaEncProps_Init(&properties);
+  properties.lc = lc, properties.lp = lp;
+  std::string packed(plain.size() + 1024, '\0');
+  SizeT size = packed.size() - 5, propertiesSize = 5;
+  ISzAlloc allocator = {[](void*, size_t n) { return std::malloc(n); }, [](void*, void* p) { std::free(p); }};
+  EXPECT_EQ(LzmaEncode(reinterpret_cast<Byte*>(packed.data() + 5), &size, reinterpret_cast<const Byte*>(plain.data()),
+                       plain.size(), &properties, reinterpret_cast<Byte*>(packed.data()), &propertiesSize, 0, nullptr,
+                       &allocator, &allocator),
+            SZ_OK);
+  packed.resize(5 + size);
+  return packed;
+}
+
+struct Decoded {
+  bool ok = false;
+  std::string plain;
+  size_t read = 0;  // packed bytes the decoder asked for
+};
+
+Decoded Decode(const std::string& packed, size_t plainSize) {
+  Decoded result;
+  result.plain.assign(plainSize, '\0');
+  result.ok = DecodeLzmaBlock(
+      [&](char* buffer, size_t capacity) {
+        const size_t n = std::min(capacity, packed.size() - result.read);
+        std::copy_n(packed.data() + result.read, n, buffer);
+        result.read += n;
+        return n;
+      },
+      result.plain.data(), plainSize);
+  return result;
+}
+
+}  // namespace
+
+TEST(LzmaBlockTest, DecodesOnlyBlocksOfItsSizeAndBoundedProperties) {
   const std::string plain = CompressibleText(200000);
   const std::string packed = EncodeLzmaBlock(plain);
   ASSERT_FALSE(packed.empty());
   EXPECT_TRUE(EncodeLzmaBlock(RandomBytes(4096, 3)).empty());  // stored instead
-  const auto decode = [&](const std::string& bytes, size_t plainSize) {
-    size_t at = 0;
-    std::string out(plainSize, '\0');
-    return DecodeLzmaBlock(
-        [&](char* buffer, size_t capacity) {
-          const size_t n = std::min(capacity, bytes.size() - at);
-          std::copy_n(bytes.data() + at, n, buffer);
-          at += n;
-          return n;
-        },
-        out.data(), out.size()) && out == std::string_view(plain).substr(0, plainSize);
-  };
-  EXPECT_TRUE(decode(packed, plain.size()));
-  EXPECT_TRUE(decode(packed, 1000));  // a prefix decodes as what it is
-  EXPECT_FALSE(decode(packed.substr(0, packed.size() / 2), plain.size()));  // cut short
-  EXPECT_FALSE(decode(packed.substr(0, 3), plain.size()));                  // not even its properties
-  std::string wideContext = packed;
-  wideContext[0] = static_cast<char>(8 + 9 * 4);  // lc 8, lp 4: tables of 6 MiB << 12
-  EXPECT_FALSE(decode(wideContext, plain.size()));
+  EXPECT_EQ(Decode(packed, plain.size()).plain, plain);
+  EXPECT_TRUE(Decode(packed, plain.size()).ok);
+  EXPECT_EQ(Decode(packed, 1000).plain, plain.substr(0, 1000));  // a prefix decodes as what it is
+  EXPECT_FALSE(Decode(packed.substr(0, packed.size() / 2), plain.size()).ok);  // cut short
+  EXPECT_FALSE(Decode(packed.substr(0, 3), 0).ok);                             // not even its properties
   std::string badProperties = packed;
   badProperties[0] = static_cast<char>(9 * 5 * 5);  // pb 5
-  EXPECT_FALSE(decode(badProperties, plain.size()));
+  EXPECT_FALSE(Decode(badProperties, plain.size()).ok);
+  // The coder's tables grow with lc + lp: a block may ask for 4 at most.
+  EXPECT_TRUE(Decode(EncodeWith(plain, 4, 0), plain.size()).ok);
+  EXPECT_FALSE(Decode(EncodeWith(plain, 4, 1), plain.size()).ok);
+  EXPECT_FALSE(Decode(EncodeWith(plain, 8, 4), plain.size()).ok);
+  // Damaged, it stops at its first error rather than read on to its end.
+  const std::string noise = RandomBytes(4 << 20, 4);
+  const Decoded damaged = Decode(packed.substr(0, 5) + std::string(1, '\0') + noise, 16 << 20);
+  EXPECT_FALSE(damaged.ok);
+  EXPECT_LT(damaged.read, noise.size());
 }
