@@ -7,6 +7,10 @@
 #   ./build.sh bench  measure installation speed, start-up and memory
 #   ./build.sh bench huge
 #                     the same for a 5.2 GiB payload in several data files
+#   ./build.sh bench compression
+#                     compressed one-file installers against stored ones
+#                     and the peer's zlib and solid LZMA: sizes, install
+#                     and packing times, memory
 #   ./build.sh dist SOURCE_FOLDER [options]
 #                     a ready-to-ship folder and zip of SOURCE_FOLDER: see
 #                     ./build.sh dist --help
@@ -263,7 +267,11 @@ case "${1:-}" in
   bench)
     install_missing
     build native windows
-    if [ "${2:-}" = huge ]; then bench/huge.sh "${@:3}"; else bench/run.sh "${@:2}"; fi
+    case ${2:-} in
+      huge) bench/huge.sh "${@:3}" ;;
+      compression) bench/compression.sh "${@:3}" ;;
+      *) bench/run.sh "${@:2}" ;;
+    esac
     ;;
   *)
     echo "usage: $0 test|demo|bench|dist|package|windows" >&2

@@ -218,7 +218,9 @@ void ExtractEntry(MemoryStream& destination, int position) {
   const TData& entry = EntryAt(position);
   std::string content;
   if (ArchiveState.blocks) {
-    EntryReader(position).Next(content, static_cast<size_t>(entry.size));
+    // Named items are read one at a time, at start-up: nothing to decode
+    // ahead for them.
+    EntryReader(position, false).Next(content, static_cast<size_t>(entry.size));
   } else {
     // Bytes a plain file cannot give stay zero, as they always have.
     content.resize(static_cast<size_t>(entry.size));
@@ -241,8 +243,11 @@ void ExtractEntry(MemoryStream& destination, int position) {
   destination.Seek(0);
 }
 
-EntryReader::EntryReader(int position)
-    : position_(position), next_(EntryAt(position).offset), left_(static_cast<size_t>(EntryAt(position).size)) {
+EntryReader::EntryReader(int position, bool inOrder)
+    : position_(position),
+      inOrder_(inOrder),
+      next_(EntryAt(position).offset),
+      left_(static_cast<size_t>(EntryAt(position).size)) {
   if (!ArchiveState.blocks) ArchiveState.stream->Seek(next_);
 }
 
@@ -252,7 +257,7 @@ bool EntryReader::Next(std::string& piece, size_t size) {
   piece.resize(std::min(left_, size));
   if (!ArchiveState.blocks) {
     ArchiveState.stream->ReadExact(piece.data(), piece.size());
-  } else if (!ArchiveState.blocks->Read(next_, piece.data(), piece.size())) {
+  } else if (!ArchiveState.blocks->Read(next_, piece.data(), piece.size(), inOrder_)) {
     throw DamagedData(entry.name);
   }
   if (entry.Scrambled()) format::Scramble(piece.data(), piece.size());

@@ -86,7 +86,9 @@ void ExtractEntry(MemoryStream& destination, int position);
 // Reads one entry's content piece by piece, descrambled and unchecked.
 class EntryReader {
  public:
-  explicit EntryReader(int position);
+  // `inOrder`: the entries after it are read next, and a compressed data
+  // file decodes their blocks ahead.
+  explicit EntryReader(int position, bool inOrder = true);
   // Fills `piece` with the next at most `size` bytes; false at the end.
   // Fails with "Stream read error" when the file gives fewer bytes than the
   // entry holds (it changed since it was opened), and with DamagedData,
@@ -95,6 +97,7 @@ class EntryReader {
 
  private:
   int position_;
+  bool inOrder_;
   int64_t next_;  // in a compressed data file's plain stream
   size_t left_;
 };

@@ -80,6 +80,10 @@ void ArchiveWriter::Add(const std::string& name, std::string_view content, bool 
   Add(name, stream, scramble);
 }
 
+void ArchiveWriter::EndBlock() {
+  if (compressor_) compressor_->EndBlock();
+}
+
 void ArchiveWriter::Finish() {
   // A data file without entries is an empty file: a header would demand at
   // least one directory entry.

@@ -54,6 +54,10 @@ class ArchiveWriter {
            const std::function<void(size_t)>& onChunk = {});
   void Add(const std::string& name, std::string_view content, bool scramble);
 
+  // In a compressed data file, starts a new block with the next entry, so
+  // that the entries before decode without it. Nothing in a plain one.
+  void EndBlock();
+
   // Writes the checksums and the directory and points the header at them.
   void Finish();
   // With checksums, after Finish: the file's identity.

@@ -27,8 +27,12 @@ void BlockCompressor::Add(std::string_view plain) {
   }
 }
 
-std::vector<Block> BlockCompressor::Finish() {
+void BlockCompressor::EndBlock() {
   if (!filling_.empty()) Submit();
+}
+
+std::vector<Block> BlockCompressor::Finish() {
+  EndBlock();
   WriteFinished(true);
   return blocks_;
 }

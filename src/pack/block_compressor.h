@@ -26,6 +26,8 @@ class BlockCompressor {
   // Appends plain bytes. Waits while two blocks more than there are
   // threads wait to be written, so that memory stays bounded.
   void Add(std::string_view plain);
+  // Ends the block being filled: what comes next starts a new one.
+  void EndBlock();
   // Compresses what is left and writes every block; their records, in order.
   std::vector<Block> Finish();
 

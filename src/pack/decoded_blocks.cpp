@@ -5,8 +5,15 @@
 
 #include "pack/lzma_block.h"
 
+namespace {
+
+// A stored block is read in pieces of this size, each handed on as it comes.
+constexpr size_t kStoredPiece = 1 << 20;
+
+}  // namespace
+
 DecodedBlocks::DecodedBlocks(ReadStream& file, std::vector<Block> blocks, int threads)
-    : file_(file), blocks_(std::move(blocks)), threadCount_(threads), slots_(static_cast<size_t>(threads) + 1) {}
+    : file_(file), blocks_(std::move(blocks)), slots_(static_cast<size_t>(std::max(threads, 1))) {}
 
 DecodedBlocks::~DecodedBlocks() {
   {
@@ -17,18 +24,31 @@ DecodedBlocks::~DecodedBlocks() {
   threads_.clear();  // joins them
 }
 
-bool DecodedBlocks::Read(int64_t plainOffset, char* out, size_t count) {
+bool DecodedBlocks::Read(int64_t plainOffset, char* out, size_t count, bool ahead) {
   while (count > 0) {
     const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), plainOffset,
                                         [](int64_t offset, const Block& block) { return offset < block.plainOffset; });
     const auto index = static_cast<size_t>(after - blocks_.begin()) - 1;
-    Slot& slot = Acquire(index);
-    if (slot.failure) std::rethrow_exception(slot.failure);
-    if (slot.damaged) return false;
-    // Only this thread hands slots out: a ready one stays as it is while
-    // its bytes are copied.
     const auto from = static_cast<size_t>(plainOffset - blocks_[index].plainOffset);
-    const size_t n = std::min(count, slot.bytes.size() - from);
+    const size_t n = std::min<size_t>(count, blocks_[index].plainSize - from);
+    Lock lock(mutex_);
+    if (threads_.empty()) {
+      for (size_t i = 0; i < slots_.size(); ++i) threads_.emplace_back([this] { Work(); });
+    }
+    Slot& slot = SlotFor(index, lock);
+    if (ahead && index + 1 < blocks_.size() && !Find(index + 1)) {
+      if (Slot* next = Reusable(index)) *next = Slot{index + 1, State::Queued, 0, false, nullptr, std::move(next->bytes)};
+    }
+    queued_.NotifyAll();
+    progressed_.Wait(lock, [&] { return slot.decoded >= from + n || slot.state == State::Done; });
+    if (slot.decoded < from + n) {
+      // Its decoder is done, and said why it stopped short.
+      if (slot.failure) std::rethrow_exception(slot.failure);
+      return false;
+    }
+    lock.Release();
+    // Only this thread hands slots out, and the decoder writes past
+    // `decoded` only: these bytes stay as they are while they are copied.
     std::memcpy(out, slot.bytes.data() + from, n);
     out += n, count -= n, plainOffset += static_cast<int64_t>(n);
   }
@@ -43,37 +63,21 @@ DecodedBlocks::Slot* DecodedBlocks::Find(size_t index) {
 }
 
 DecodedBlocks::Slot* DecodedBlocks::Reusable(size_t index) {
-  const size_t last = index + static_cast<size_t>(threadCount_);
   for (Slot& slot : slots_) {
-    const bool needed = slot.block >= index && slot.block <= last;
-    if (slot.state == State::Free || (slot.state != State::Decoding && !needed)) return &slot;
+    if (slot.state == State::Free || (slot.state != State::Decoding && slot.block != index)) return &slot;
   }
   return nullptr;
 }
 
-DecodedBlocks::Slot& DecodedBlocks::Acquire(size_t index) {
-  Lock lock(mutex_);
-  if (threads_.empty()) {
-    for (int i = 0; i < threadCount_; ++i) threads_.emplace_back([this] { Work(); });
-  }
-  Slot* slot = Find(index);
-  while (!slot) {
+DecodedBlocks::Slot& DecodedBlocks::SlotFor(size_t index, Lock& lock) {
+  for (;;) {
+    if (Slot* slot = Find(index)) return *slot;
     if (Slot* free = Reusable(index)) {
-      *free = Slot{index, State::Queued, false, nullptr, std::move(free->bytes)};
-      slot = free;
-    } else {
-      decoded_.Wait(lock);  // every slot is decoding a block not needed now
+      *free = Slot{index, State::Queued, 0, false, nullptr, std::move(free->bytes)};
+      return *free;
     }
+    progressed_.Wait(lock);  // every slot is decoding another block
   }
-  for (size_t next = index + 1; next < blocks_.size() && next <= index + static_cast<size_t>(threadCount_); ++next) {
-    if (Find(next)) continue;
-    Slot* free = Reusable(index);
-    if (!free) break;
-    *free = Slot{next, State::Queued, false, nullptr, std::move(free->bytes)};
-  }
-  queued_.NotifyAll();
-  decoded_.Wait(lock, [&] { return slot->state == State::Ready; });
-  return *slot;
 }
 
 void DecodedBlocks::Work() {
@@ -92,9 +96,17 @@ void DecodedBlocks::Work() {
     lock.Release();
     Decode(*next);
     lock.Acquire();
-    next->state = State::Ready;
-    decoded_.NotifyAll();
+    next->state = State::Done;
+    progressed_.NotifyAll();
   }
+}
+
+void DecodedBlocks::Decoded(Slot& slot, size_t decoded) {
+  {
+    Lock lock(mutex_);
+    slot.decoded = decoded;
+  }
+  progressed_.NotifyAll();
 }
 
 void DecodedBlocks::Decode(Slot& slot) {
@@ -112,9 +124,13 @@ void DecodedBlocks::Decode(Slot& slot) {
       return n;
     };
     if (block.method == format::BlockMethod::Stored) {
-      read(slot.bytes.data(), slot.bytes.size());
+      for (size_t done = 0; done < slot.bytes.size();) {
+        done += read(slot.bytes.data() + done, std::min(kStoredPiece, slot.bytes.size() - done));
+        Decoded(slot, done);
+      }
     } else {
-      slot.damaged = !DecodeLzmaBlock(read, slot.bytes.data(), slot.bytes.size());
+      slot.damaged = !DecodeLzmaBlock(read, slot.bytes.data(), slot.bytes.size(),
+                                      [&](size_t decoded) { Decoded(slot, decoded); });
     }
   } catch (...) {
     slot.failure = std::current_exception();

@@ -1,8 +1,8 @@
-// The plain stream of a compressed data file, decoded a few blocks ahead
-// of its reader on threads of its own: the installation reads its entries
-// in order, and two blocks then decode at once while it writes what the
-// one before them held. Memory stays bounded at one block per thread and
-// the one being read, whatever the file claims.
+// The plain stream of a compressed data file, decoded ahead of its reader
+// on threads of their own. The installation reads its entries in order:
+// while it reads one block, as fast as that block decodes, the next one
+// decodes beside it, so that both threads work at once. Memory stays at
+// one block per thread, whatever the file claims.
 #pragma once
 
 #include <cstddef>
@@ -27,34 +27,37 @@ class DecodedBlocks {
   // Copies `count` plain bytes from `plainOffset` into `out`, which must lie
   // inside the stream. False when a block they come from does not decode:
   // the data file is damaged. A read that fails throws its failure.
-  // Bytes are best asked for in order; any order gives the right ones.
-  bool Read(int64_t plainOffset, char* out, size_t count);
+  // With `ahead`, the block after them starts decoding too: the reader
+  // goes on in order. Any order gives the right bytes. One reader at a
+  // time.
+  bool Read(int64_t plainOffset, char* out, size_t count, bool ahead = true);
 
  private:
-  enum class State { Free, Queued, Decoding, Ready };
+  enum class State { Free, Queued, Decoding, Done };
   struct Slot {
     size_t block = 0;
     State state = State::Free;
+    size_t decoded = 0;  // the block's first bytes that are ready
     bool damaged = false;
     std::exception_ptr failure;
     std::string bytes;
   };
 
-  // The slot that holds block `index` decoded, waiting for it; queues the
-  // blocks after it as slots come free.
-  Slot& Acquire(size_t index);
+  // The slot of block `index`, queued for decoding if it was not.
+  Slot& SlotFor(size_t index, Lock& lock);
   Slot* Find(size_t index);
-  // A slot that holds nothing needed from `index` on, or none.
+  // A slot that holds nothing needed from block `index` on, or none.
   Slot* Reusable(size_t index);
   void Work();
   void Decode(Slot& slot);
+  // Publishes how far the slot's block is decoded.
+  void Decoded(Slot& slot, size_t decoded);
 
   ReadStream& file_;
   const std::vector<Block> blocks_;
-  const int threadCount_;
-  Mutex mutex_;  // guards the slots' states and `stopping_`
+  Mutex mutex_;  // guards the slots' states and progress, and `stopping_`
   ConditionVariable queued_;
-  ConditionVariable decoded_;
+  ConditionVariable progressed_;
   Mutex fileMutex_;  // the file has one position
   std::vector<Slot> slots_;
   bool stopping_ = false;

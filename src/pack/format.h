@@ -73,7 +73,10 @@ constexpr size_t kDigestSize = 32;
 constexpr size_t kChecksumRecordFixedSize = 1 + sizeof(int32_t) + kDigestSize;
 
 constexpr std::array<char, 3> kCompressedSignature = {'B', 'M', 'Z'};
-constexpr size_t kMaxBlockSize = 12 << 20;
+// Two blocks of this size, one per decoding thread, are what a compressed data
+// file costs the installer in memory; on real programs they pack within 5 %
+// of one solid stream with an 8 MiB dictionary (README: "Compression").
+constexpr size_t kMaxBlockSize = 16 << 20;
 enum class BlockMethod : uint8_t { Stored = 0, Lzma = 1 };
 constexpr size_t kBlockRecordSize = 1 + 2 * sizeof(uint32_t);
 constexpr std::array<char, 12> kBlocksMagic = {'B', 'M', 'Z', 'b', 'l', 'o', 'c', 'k', 'l', 'i', 's', 't'};

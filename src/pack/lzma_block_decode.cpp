@@ -14,12 +14,13 @@ void Free(void*, void* address) { std::free(address); }
 ISzAlloc allocator = {Allocate, Free};
 
 // Packed bytes are read in pieces of this size: a block's input never sits
-// in memory whole.
-constexpr size_t kInputPiece = 256 << 10;
+// in memory whole, and its reader sees its plain bytes come about every
+// half a MiB.
+constexpr size_t kInputPiece = 64 << 10;
 
-// The coder's tables grow as 0x300 << (lc + lp) entries; the packer uses
-// lc + lp = 3. Properties beyond 4 are refused, so that a block cannot ask
-// for more than 6 KiB << 4 of them.
+// The coder's tables hold 1846 + 0x300 << (lc + lp) entries of two bytes;
+// the packer uses lc + lp = 3. A block that asks for more than 4 is
+// refused, so that no block takes more than 28 KiB of them.
 constexpr unsigned kMaxContextBits = 4;
 
 class Decoder {
@@ -37,7 +38,7 @@ class Decoder {
 
 }  // namespace
 
-bool DecodeLzmaBlock(const PackedBytes& packed, char* plain, size_t plainSize) {
+bool DecodeLzmaBlock(const PackedBytes& packed, char* plain, size_t plainSize, const DecodedSoFar& onDecoded) {
   std::string input(kInputPiece, '\0');
   unsigned char properties[format::kLzmaPropertiesSize] = {};
   if (packed(reinterpret_cast<char*>(properties), sizeof properties) != sizeof properties) return false;
@@ -59,6 +60,7 @@ bool DecodeLzmaBlock(const PackedBytes& packed, char* plain, size_t plainSize) {
                             LZMA_FINISH_ANY, &status) != SZ_OK) {
       return false;
     }
+    if (onDecoded) onDecoded(decoder->dicPos);
   }
   return true;
 }

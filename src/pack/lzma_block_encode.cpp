@@ -16,8 +16,9 @@ ISzAlloc allocator = {Allocate, Free};
 
 std::string EncodeLzmaBlock(std::string_view plain) {
   // The coder's normal mode with its binary-tree match finder: on a payload
-  // of 64-bit programs, text and images, 12 MiB blocks packed 15 % smaller
-  // than its fast mode, at a third of its speed (README: "Compression").
+  // of 64-bit programs, text and images it packed 8 % smaller than its
+  // fast mode, at a third of its speed; twice as many fast bytes gained
+  // 0.6 % for a quarter more time (README: "Compression").
   CLzmaEncProps properties;
   LzmaEncProps_Init(&properties);
   properties.level = 5;

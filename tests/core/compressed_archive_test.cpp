@@ -7,6 +7,7 @@
 
 #include "pack/archive.h"
 #include "pack/archive_writer.h"
+#include "pack/block_plan.h"
 #include "pack/checksums.h"
 #include "pack/format.h"
 #include "pack/lzma_block.h"
@@ -259,4 +260,29 @@ TEST(LzmaBlockTest, DecodesOnlyBlocksOfItsSizeAndBoundedProperties) {
   const Decoded damaged = Decode(packed.substr(0, 5) + std::string(1, '\0') + noise, 16 << 20);
   EXPECT_FALSE(damaged.ok);
   EXPECT_LT(damaged.read, noise.size());
+}
+
+TEST(BlockPlanTest, KeepsFilesAndRunsOfSimilarNamesInOneBlockWhereTheyFit) {
+  struct Case {
+    const char* what;
+    std::vector<PlannedEntry> entries;
+    std::vector<bool> breaks;
+  };
+  const Case cases[] = {
+      {"a file that fits what is left", {{"a.txt", 60}, {"b.txt", 40}}, {false, false}},
+      {"a file that does not", {{"a.txt", 60}, {"b.txt", 41}}, {false, true}},
+      {"a file larger than a block", {{"a.txt", 60}, {"b.bin", 150}, {"c.txt", 95}}, {false, false, true}},
+      {"a run that fits one block",
+       {{"a.txt", 50}, {"bin\\d3dx9_24.dll", 20}, {"bin\\D3DX9_25.dll", 20}, {"bin\\d3dx9_26.dll", 20}},
+       {false, true, false, false}},
+      {"a run larger than a block",
+       {{"a.txt", 50}, {"x1.dll", 60}, {"x2.dll", 60}, {"y.dll", 40}},
+       {false, false, false, true}},
+      {"names that differ in more than digits", {{"a.txt", 50}, {"b1.dll", 30}, {"c1.dll", 30}}, {false, false, true}},
+      {"a block filled to its end", {{"a.txt", 100}, {"b.txt", 100}}, {false, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(BlockBreaks(c.entries, 100), c.breaks);
+  }
 }

@@ -197,10 +197,13 @@ seq 1 100000 > "$payload/sub/numbers.txt"
 check "--compress: deterministic" cmp -s "$work/packed.dat" "$work/packed-again.dat"
 check "--compress: smaller" test "$(stat -c %s "$work/packed.dat")" -lt $(($(stat -c %s "$work/stored.dat") - 400000))
 check "--compress: a signature plain readers refuse" cmp -s <(head -c 7 "$work/packed.dat") <(printf 'BMZSHA2')
+check "--compress: the options item first, for the installer's start-up" \
+  test "$("$packer" list "$work/packed.dat" 2>/dev/null | head -n 1 | cut -f1)" = options.setup.txt
 check "--compress: the same names, sizes and flags" \
-  diff <("$packer" list "$work/packed.dat" 2>/dev/null | cut -f1,2,4) <("$packer" list "$work/stored.dat" 2>/dev/null | cut -f1,2,4)
+  diff <("$packer" list "$work/packed.dat" 2>/dev/null | cut -f1,2,4 | sort) \
+  <("$packer" list "$work/stored.dat" 2>/dev/null | cut -f1,2,4 | sort)
 check "--compress: the same checksums" \
-  diff <("$packer" list "$work/packed.dat" --sha256) <("$packer" list "$work/stored.dat" --sha256)
+  diff <("$packer" list "$work/packed.dat" --sha256 | sort) <("$packer" list "$work/stored.dat" --sha256 | sort)
 check "--compress: verify accepts it" "$packer" verify "$work/packed.dat"
 "$packer" extract "$work/packed.dat" "$work/packed.out" >/dev/null
 "$packer" extract "$work/stored.dat" "$work/stored.out" >/dev/null

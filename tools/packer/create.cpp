@@ -12,6 +12,7 @@
 #include "commands.h"
 #include "host_names.h"
 #include "pack/archive_writer.h"
+#include "pack/block_plan.h"
 #include "pack/entry_name.h"
 #include "pack/format.h"
 #include "pack/install_record.h"
@@ -289,15 +290,30 @@ void WriteArchive(const CreateOptions& options, const Volume& files, const fs::p
   try {
     const Compression compression{options.compress, static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))};
     ArchiveWriter writer(out, options.checksums ? Checksums::Yes : Checksums::No, compression);
-    for (const PackedFile* file : files) {
-      const bool scramble = MatchesAny(options.scramblePatterns, file->name);
-      if (file->stored) {
-        writer.Add(file->name, *file->stored, scramble);
-        continue;
-      }
-      std::ifstream content(file->path, std::ios::binary);
-      if (!content) throw PackError("cannot read " + Printable(file->path) + ": " + Reason());
-      writer.Add(file->name, content, scramble, advance);
+    const auto add = [&](const PackedFile& file) {
+      const bool scramble = MatchesAny(options.scramblePatterns, file.name);
+      if (file.stored) return writer.Add(file.name, *file.stored, scramble);
+      std::ifstream content(file.path, std::ios::binary);
+      if (!content) throw PackError("cannot read " + Printable(file.path) + ": " + Reason());
+      writer.Add(file.name, content, scramble, advance);
+    };
+    // Compressed, the options item comes first, in a block of its own: the
+    // installer reads it at start-up, and decodes nothing else for it. A
+    // plain data file keeps the byte order of the names, as it always has.
+    Volume order = files;
+    auto rest = order.begin();
+    if (options.compress) {
+      rest = std::stable_partition(order.begin(), order.end(),
+                                   [](const PackedFile* file) { return file->name == kOptionsName; });
+      for (auto item = order.begin(); item != rest; ++item) add(**item);
+      writer.EndBlock();
+    }
+    std::vector<PlannedEntry> planned;
+    for (auto file = rest; file != order.end(); ++file) planned.push_back({(*file)->name, (*file)->size});
+    const std::vector<bool> breaks = BlockBreaks(planned, format::kMaxBlockSize);
+    for (size_t i = 0; i < planned.size(); ++i) {
+      if (breaks[i]) writer.EndBlock();  // nothing in a plain data file
+      add(*rest[static_cast<std::ptrdiff_t>(i)]);
     }
     writer.Finish();
     out.close();

@@ -76,7 +76,7 @@ const std::map<std::string_view, std::string_view> kCommandHelp = {
      "replaced.\n"
      "\n"
      "  --compress          compress the contents: LZMA in independent blocks of\n"
-     "                      12 MiB, on every core; a block that does not shrink\n"
+     "                      16 MiB, on every core; a block that does not shrink\n"
      "                      (images, archives, media) is stored as it is. Only\n"
      "                      this installer reads such a file: its signature\n"
      "                      differs, so older readers refuse it. It always\n"
