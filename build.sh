@@ -65,7 +65,7 @@ build() {
 
 dist_usage() {
   cat <<'USAGE'
-usage: ./build.sh dist SOURCE_FOLDER [--out DIR] [--one-file] [--sign CERT KEY | --sign-pkcs12 FILE PASSWORD_FILE
+usage: ./build.sh dist SOURCE_FOLDER [--out DIR] [--one-file] [--store] [--sign CERT KEY | --sign-pkcs12 FILE PASSWORD_FILE
                        | --sign-pkcs11 MODULE CERT KEY_URI | --sign-command COMMAND] [--timestamp URL] [--exclude PATTERN]... [--scramble PATTERN]... [--lowercase]
                        [-DSETUP_...=VALUE]...
 
@@ -75,12 +75,14 @@ name= line of its options.setup.txt, else the folder's name), writes the
 branding given by the -D options (README: "Branding") into a copy of the
 stub, binds it to the data file (it installs that data file and no other)
 and puts both into DIR/NAME (DIR defaults to build/dist), then zips that
-folder into DIR/NAME.zip. The other options are packer dist's ('packer
-help dist'):
+folder into DIR/NAME.zip. The data file is compressed (README:
+"Compression"). The other options are packer dist's ('packer help dist'):
 
 --one-file                        ship one Setup.exe that carries the data
                                   file inside, so that its signature covers
                                   the payload too
+--store                           store the files as they are: a plain data
+                                  file, as every reader of the format reads
 --sign CERT KEY                   Authenticode-sign Setup.exe with a PEM
                                   certificate and its key (osslsigncode)
 --sign-pkcs12 FILE PASSWORD_FILE  the same with a PKCS#12 file whose
@@ -186,6 +188,7 @@ Architecture: amd64
 Maintainer: Setup developers <setup-tools@example.org>
 Depends: libc6 (>= 2.34), libssl3 (>= 3.0.0), osslsigncode, openssl
 Recommends: libengine-pkcs11-openssl
+Built-Using: $(dpkg-query -W -f='${source:Package} (= ${source:Version})' lzma-dev)
 Section: devel
 Priority: optional
 Description: makes signed Windows installers without a compiler
