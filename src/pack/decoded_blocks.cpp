@@ -5,13 +5,6 @@
 
 #include "pack/lzma_block.h"
 
-namespace {
-
-// A stored block is read in pieces of this size, each handed on as it comes.
-constexpr size_t kStoredPiece = 1 << 20;
-
-}  // namespace
-
 DecodedBlocks::DecodedBlocks(ReadStream& file, std::vector<Block> blocks, int threads)
     : file_(file), blocks_(std::move(blocks)), slots_(static_cast<size_t>(std::max(threads, 1))) {}
 
@@ -29,29 +22,47 @@ bool DecodedBlocks::Read(int64_t plainOffset, char* out, size_t count, bool ahea
     const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), plainOffset,
                                         [](int64_t offset, const Block& block) { return offset < block.plainOffset; });
     const auto index = static_cast<size_t>(after - blocks_.begin()) - 1;
-    const auto from = static_cast<size_t>(plainOffset - blocks_[index].plainOffset);
-    const size_t n = std::min<size_t>(count, blocks_[index].plainSize - from);
-    Lock lock(mutex_);
-    if (threads_.empty()) {
-      for (size_t i = 0; i < slots_.size(); ++i) threads_.emplace_back([this] { Work(); });
-    }
-    Slot& slot = SlotFor(index, lock);
-    if (ahead && index + 1 < blocks_.size() && !Find(index + 1)) {
-      if (Slot* next = Reusable(index)) *next = Slot{index + 1, State::Queued, 0, false, nullptr, std::move(next->bytes)};
-    }
-    queued_.NotifyAll();
-    progressed_.Wait(lock, [&] { return slot.decoded >= from + n || slot.state == State::Done; });
-    if (slot.decoded < from + n) {
-      // Its decoder is done, and said why it stopped short.
-      if (slot.failure) std::rethrow_exception(slot.failure);
+    const Block& block = blocks_[index];
+    const auto from = static_cast<size_t>(plainOffset - block.plainOffset);
+    const size_t n = std::min<size_t>(count, block.plainSize - from);
+    if (block.method == format::BlockMethod::Stored) {
+      // Read where they lie, as from a plain data file: no thread, no copy.
+      Lock file(fileMutex_);
+      file_.Seek(block.fileOffset + static_cast<int64_t>(from));
+      file_.ReadExact(out, n);
+    } else if (!ReadDecoded(index, from, out, n, ahead)) {
       return false;
     }
-    lock.Release();
-    // Only this thread hands slots out, and the decoder writes past
-    // `decoded` only: these bytes stay as they are while they are copied.
-    std::memcpy(out, slot.bytes.data() + from, n);
     out += n, count -= n, plainOffset += static_cast<int64_t>(n);
   }
+  return true;
+}
+
+bool DecodedBlocks::ReadDecoded(size_t index, size_t from, char* out, size_t count, bool ahead) {
+  Lock lock(mutex_);
+  if (threads_.empty()) {
+    for (size_t i = 0; i < slots_.size(); ++i) threads_.emplace_back([this] { Work(); });
+  }
+  Slot& slot = SlotFor(index, lock);
+  if (ahead) {
+    // The next block to decode: stored ones are read as they lie.
+    size_t next = index + 1;
+    while (next < blocks_.size() && blocks_[next].method == format::BlockMethod::Stored) ++next;
+    if (next < blocks_.size() && !Find(next)) {
+      if (Slot* free = Reusable(index)) *free = Slot{next, State::Queued, 0, false, nullptr, std::move(free->bytes)};
+    }
+  }
+  queued_.NotifyAll();
+  progressed_.Wait(lock, [&] { return slot.decoded >= from + count || slot.state == State::Done; });
+  if (slot.decoded < from + count) {
+    // Its decoder is done, and said why it stopped short.
+    if (slot.failure) std::rethrow_exception(slot.failure);
+    return false;
+  }
+  lock.Release();
+  // Only this thread hands slots out, and the decoder writes past
+  // `decoded` only: these bytes stay as they are while they are copied.
+  std::memcpy(out, slot.bytes.get() + from, count);
   return true;
 }
 
@@ -112,7 +123,8 @@ void DecodedBlocks::Decoded(Slot& slot, size_t decoded) {
 void DecodedBlocks::Decode(Slot& slot) {
   const Block& block = blocks_[slot.block];
   try {
-    slot.bytes.resize(block.plainSize);
+    // Pages of it are taken only as bytes are decoded into them.
+    if (!slot.bytes) slot.bytes.reset(new char[format::kMaxBlockSize]);
     int64_t position = block.fileOffset;
     int64_t left = block.packedSize;
     const PackedBytes read = [&](char* buffer, size_t capacity) {
@@ -123,15 +135,8 @@ void DecodedBlocks::Decode(Slot& slot) {
       position += static_cast<int64_t>(n), left -= static_cast<int64_t>(n);
       return n;
     };
-    if (block.method == format::BlockMethod::Stored) {
-      for (size_t done = 0; done < slot.bytes.size();) {
-        done += read(slot.bytes.data() + done, std::min(kStoredPiece, slot.bytes.size() - done));
-        Decoded(slot, done);
-      }
-    } else {
-      slot.damaged = !DecodeLzmaBlock(read, slot.bytes.data(), slot.bytes.size(),
-                                      [&](size_t decoded) { Decoded(slot, decoded); });
-    }
+    slot.damaged = !DecodeLzmaBlock(read, slot.bytes.get(), block.plainSize,
+                                    [&](size_t decoded) { Decoded(slot, decoded); });
   } catch (...) {
     slot.failure = std::current_exception();
   }

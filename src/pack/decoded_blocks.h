@@ -1,14 +1,15 @@
-// The plain stream of a compressed data file, decoded ahead of its reader
-// on threads of their own. The installation reads its entries in order:
-// while it reads one block, as fast as that block decodes, the next one
-// decodes beside it, so that both threads work at once. Memory stays at
-// one block per thread, whatever the file claims.
+// The plain stream of a compressed data file, its LZMA blocks decoded
+// ahead of their reader on threads of their own. The installation reads
+// its entries in order: while it reads one block, as fast as that block
+// decodes, the next one decodes beside it, so that both threads work at
+// once. Memory stays at one block per thread, whatever the file claims.
+// Stored blocks are read as they lie.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
-#include <string>
+#include <memory>
 #include <vector>
 
 #include "pack/block_table.h"
@@ -40,9 +41,13 @@ class DecodedBlocks {
     size_t decoded = 0;  // the block's first bytes that are ready
     bool damaged = false;
     std::exception_ptr failure;
-    std::string bytes;
+    // Room for the largest block, made once: a larger block never moves
+    // the bytes of a smaller one, which held both for a moment.
+    std::unique_ptr<char[]> bytes;
   };
 
+  // Copies `count` bytes of LZMA block `index` from `from` on, as Read.
+  bool ReadDecoded(size_t index, size_t from, char* out, size_t count, bool ahead);
   // The slot of block `index`, queued for decoding if it was not.
   Slot& SlotFor(size_t index, Lock& lock);
   Slot* Find(size_t index);

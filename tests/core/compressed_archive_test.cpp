@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "pack/archive.h"
@@ -115,27 +116,37 @@ class CutStream : public MemoryStream {
  public:
   using MemoryStream::MemoryStream;
   size_t Read(void* buffer, size_t count) override {
-    if (cut) count = std::min<size_t>(count, static_cast<size_t>(std::max<int64_t>(0, Size() / 2 - Position())));
+    if (cut) count = std::min<size_t>(count, static_cast<size_t>(std::max<int64_t>(0, *cut - Position())));
     return MemoryStream::Read(buffer, count);
   }
-  bool cut = false;
+  std::optional<int64_t> cut;
 };
 
 }  // namespace
 
+// Inside an LZMA block, which its thread reads, and inside a stored one,
+// which the reader reads itself.
 TEST_F(CompressedArchiveTest, AFileCutShortWhileItIsReadFailsAsAReadError) {
   const std::vector<MemoryEntry> entries = Payload();
-  auto stream = std::make_unique<CutStream>(BuildArchive(entries, Checksums::Yes, kCompressed));
-  CutStream& file = *stream;
-  ASSERT_TRUE(OpenArchiveFrom("C:\\Setup\\data.dat", std::move(stream)));
-  file.cut = true;
-  try {
-    for (int i = 0; i < ArchiveState.count; ++i) Read(i);
-    ADD_FAILURE() << "no failure";
-  } catch (const DamagedData&) {
-    ADD_FAILURE() << "taken for damage";
-  } catch (const Failure& failure) {
-    EXPECT_STREQ(failure.what(), "Stream read error");
+  const std::string bytes = BuildArchive(entries, Checksums::Yes, kCompressed);
+  const std::vector<Block> blocks = BlocksOf(bytes);
+  ASSERT_EQ(blocks[6].method, format::BlockMethod::Lzma);
+  ASSERT_EQ(blocks[3].method, format::BlockMethod::Stored);
+  for (const auto& [entry, block] : {std::pair{5, 6}, std::pair{4, 3}}) {
+    SCOPED_TRACE(entries[static_cast<size_t>(entry)].name);
+    auto stream = std::make_unique<CutStream>(bytes);
+    CutStream& file = *stream;
+    ASSERT_TRUE(OpenArchiveFrom("C:\\Setup\\data.dat", std::move(stream)));
+    file.cut = blocks[static_cast<size_t>(block)].fileOffset + 1;
+    try {
+      Read(entry);
+      ADD_FAILURE() << "no failure";
+    } catch (const DamagedData&) {
+      ADD_FAILURE() << "taken for damage";
+    } catch (const Failure& failure) {
+      EXPECT_STREQ(failure.what(), "Stream read error");
+    }
+    CloseArchive();
   }
 }
 
