@@ -245,7 +245,8 @@ case "${1:-}" in
     mkdir -p "$out/payload" "$out/dist"
     cp -r examples/demo/. "$out/payload/"
     cp build/windows/examples/demo.exe "$out/payload/"
-    build/native/tools/packer/packer create "$out/dist/demo.dat" "$out/payload"
+    # Compressed, as packer dist ships it.
+    build/native/tools/packer/packer create "$out/dist/demo.dat" "$out/payload" --compress
     build/native/tools/packer/packer list "$out/dist/demo.dat"
     cp build/windows/src/installer/Setup.exe "$out/dist/"
     echo "== the installer: $out/dist (Setup.exe and demo.dat)"
