@@ -18,6 +18,36 @@ median() { values "$1" "$2" | sort -g | awk '{v[NR]=$1} END {if (NR) print (NR %
 # range: the median [min-max] of the numbers on its input
 range() { sort -g | awk '{v[NR]=$1} END {if (NR) printf "%.2f [%.2f-%.2f]", (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2), v[1], v[NR]; else print "-"}'; }
 
+# paired CASE A B: the ratios A/B of each round, as range prints them
+paired() { paste <(values "$1" "$2") <(values "$1" "$3") | awk 'NF == 2 && $2 > 0 {print $1 / $2}' | range; }
+
+# Debian's nsis, installed when it is missing.
+need_peer_compiler() {
+  command -v makensis >/dev/null && return
+  echo "== installing nsis (the peer installer)"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q nsis >/dev/null
+}
+
+# make_peer FOLDER OUT.exe COMPRESSION: the peer, a silent 64-bit NSIS
+# installer of FOLDER's files; COMPRESSION is its script's line for it
+# ("SetCompress off", "SetCompressor /SOLID lzma"...).
+make_peer() {
+  cat > "$scratch/peer.nsi" <<NSI
+Unicode true
+Target amd64-unicode
+$3
+SilentInstall silent
+RequestExecutionLevel user
+OutFile "$2"
+InstallDir "C:\peer"
+Section
+  SetOutPath "\$INSTDIR"
+  File /r "$1/*"
+SectionEnd
+NSI
+  makensis -V1 "$scratch/peer.nsi" >/dev/null
+}
+
 start_wine() {
   export SETUP_WINE_STATE=$scratch/wine SETUP_WINE_BUILD=$scratch
   unset DISPLAY

@@ -18,10 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/common.sh
 runs=${1:-3}
-command -v makensis >/dev/null || {
-  echo "== installing nsis (the peer installer)"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q nsis >/dev/null
-}
+need_peer_compiler
 results=$scratch/compression-results.txt
 : > "$results"
 
@@ -58,23 +55,7 @@ if [ ! -f "$real/options.setup.txt" ]; then
 fi
 payload_of() { echo "$payloads/$1"; }
 
-# One name for what each installs: the payload's files alone.
-nsis() {  # nsis CASE COMPRESSOR OUT.exe: the peer's compiler
-  cat > "$scratch/peer.nsi" <<NSI
-Unicode true
-Target amd64-unicode
-SetCompressor $2
-SilentInstall silent
-RequestExecutionLevel user
-OutFile "$3"
-InstallDir "C:\peer"
-Section
-  SetOutPath "\$INSTDIR"
-  File /r "$(payload_of "$1")/*"
-SectionEnd
-NSI
-  makensis -V1 "$scratch/peer.nsi" >/dev/null
-}
+nsis() { make_peer "$(payload_of "$1")" "$3" "SetCompressor $2"; }  # nsis CASE COMPRESSION OUT.exe
 dist() {  # dist CASE OUT [--store]: ours, as a vendor ships it
   rm -rf "$2"
   "$packer" dist "$(payload_of "$1")" --one-file --stub "$setup" --output-name Setup --out "$2" "${@:3}" >/dev/null
@@ -142,7 +123,6 @@ for r in $(seq "$runs"); do
 done
 
 # -- the table ---------------------------------------------------------------
-paired() { paste <(values "$1" "$2") <(values "$1" "$3") | awk 'NF == 2 && $2 > 0 {print $1 / $2}' | range; }
 row() { printf '%-7s %-20s %-20s %-20s %-20s\n' "$@"; }
 mb() { echo "scale=1; $(stat -c %s "$1") / 1000000" | bc; }
 echo

@@ -19,10 +19,7 @@ source bench/common.sh
 runs=${1:-3}
 floor_exe=$repo/build/windows/bench/floor.exe
 before=${SETUP_BENCH_BEFORE:-}
-command -v makensis >/dev/null || {
-  echo "== installing nsis (the peer installer)"
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q nsis >/dev/null
-}
+need_peer_compiler
 results=$scratch/results.txt
 : > "$results"
 
@@ -78,20 +75,7 @@ rm -rf "$one/big.dat" "$one/payload"
 for p in big mixed small "${versions[@]}"; do
   peer=$scratch/peer-$p.exe
   [ -f "$peer" ] && continue
-  cat > "$scratch/peer-$p.nsi" <<NSI
-Unicode true
-Target amd64-unicode
-SetCompress off
-SilentInstall silent
-RequestExecutionLevel user
-OutFile "$peer"
-InstallDir "C:\peer"
-Section
-  SetOutPath "\$INSTDIR"
-  File /r "$scratch/payloads/$p/*"
-SectionEnd
-NSI
-  makensis -V1 "$scratch/peer-$p.nsi" >/dev/null
+  make_peer "$scratch/payloads/$p" "$peer" "SetCompress off"
 done
 floor_cases=" mixed small "  # the floor installer takes plain entries only
 
@@ -289,7 +273,6 @@ echo "cp -r spread: $(for c in "${cases[@]}"; do printf '%s %s  ' "$c" "$(spread
 echo
 echo "Against the peer and the floor: start to exit, median [min-max] of $runs rounds; ratios paired by round"
 echo "(ours: data files with checksums; ours_plain: without; peer: NSIS /NCRC; peer_crc: NSIS as shipped)"
-paired() { paste <(values "$1" "$2") <(values "$1" "$3") | awk 'NF == 2 && $2 > 0 {print $1 / $2}' | range; }
 row() { printf '%-8s %-19s %-19s %-19s %-19s\n' "$@"; }
 row payload ours_s ours_plain_s ours/ours_plain "(cp_s)"
 for c in "${cases[@]}"; do

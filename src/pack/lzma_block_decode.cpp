@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <string>
 
 #include "pack/format.h"
@@ -7,11 +6,9 @@
 #define WIN32_LEAN_AND_MEAN
 #include <LzmaDec.h>
 
-namespace {
+#include "pack/lzma_allocator.h"
 
-void* Allocate(void*, size_t size) { return std::malloc(size); }
-void Free(void*, void* address) { std::free(address); }
-ISzAlloc allocator = {Allocate, Free};
+namespace {
 
 // Packed bytes are read in pieces of this size: a block's input never sits
 // in memory whole, and its reader sees its plain bytes come about every
@@ -26,7 +23,7 @@ constexpr unsigned kMaxContextBits = 4;
 class Decoder {
  public:
   Decoder() { LzmaDec_Construct(&state_); }
-  ~Decoder() { LzmaDec_FreeProbs(&state_, &allocator); }
+  ~Decoder() { LzmaDec_FreeProbs(&state_, &lzmaAllocator); }
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
   CLzmaDec* operator->() { return &state_; }
@@ -45,7 +42,7 @@ bool DecodeLzmaBlock(const PackedBytes& packed, char* plain, size_t plainSize, c
   const unsigned lc = properties[0] % 9, lp = properties[0] / 9 % 5;
   if (lc + lp > kMaxContextBits) return false;
   Decoder decoder;
-  if (LzmaDec_AllocateProbs(decoder.get(), properties, sizeof properties, &allocator) != SZ_OK) return false;
+  if (LzmaDec_AllocateProbs(decoder.get(), properties, sizeof properties, &lzmaAllocator) != SZ_OK) return false;
   // The plain bytes are the coder's whole dictionary: it decodes in place.
   decoder->dic = reinterpret_cast<Byte*>(plain);
   decoder->dicBufSize = plainSize;

@@ -1,24 +1,16 @@
-#include <cstdlib>
-
 #include "pack/format.h"
 #include "pack/lzma_block.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <LzmaEnc.h>
 
-namespace {
-
-void* Allocate(void*, size_t size) { return std::malloc(size); }
-void Free(void*, void* address) { std::free(address); }
-ISzAlloc allocator = {Allocate, Free};
-
-}  // namespace
+#include "pack/lzma_allocator.h"
 
 std::string EncodeLzmaBlock(std::string_view plain) {
   // The coder's normal mode with its binary-tree match finder: on a payload
   // of 64-bit programs, text and images it packed 8 % smaller than its
   // fast mode, at a third of its speed; twice as many fast bytes gained
-  // 0.6 % for a quarter more time (README: "Compression").
+  // 0.6 % for a fifth more time (README: "Compression").
   CLzmaEncProps properties;
   LzmaEncProps_Init(&properties);
   properties.level = 5;
@@ -33,8 +25,8 @@ std::string EncodeLzmaBlock(std::string_view plain) {
   SizeT propertiesSize = format::kLzmaPropertiesSize;
   const SRes result = LzmaEncode(reinterpret_cast<Byte*>(packed.data() + format::kLzmaPropertiesSize), &packedSize,
                                  reinterpret_cast<const Byte*>(plain.data()), plain.size(), &properties,
-                                 reinterpret_cast<Byte*>(packed.data()), &propertiesSize, 0, nullptr, &allocator,
-                                 &allocator);
+                                 reinterpret_cast<Byte*>(packed.data()), &propertiesSize, 0, nullptr, &lzmaAllocator,
+                                 &lzmaAllocator);
   // Whatever kept the coder from finishing (no room, no memory), the block
   // stored is as right, only larger.
   if (result != SZ_OK) return {};

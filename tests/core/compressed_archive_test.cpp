@@ -18,6 +18,8 @@
 #define WIN32_LEAN_AND_MEAN
 #include <LzmaEnc.h>
 
+#include "pack/lzma_allocator.h"
+
 namespace {
 
 // Small blocks, so that a few hundred KiB take several.
@@ -218,10 +220,9 @@ std::string EncodeWith(std::string_view plain, int lc, int lp) {
   properties.lc = lc, properties.lp = lp;
   std::string packed(plain.size() + 1024, '\0');
   SizeT size = packed.size() - 5, propertiesSize = 5;
-  ISzAlloc allocator = {[](void*, size_t n) { return std::malloc(n); }, [](void*, void* p) { std::free(p); }};
   EXPECT_EQ(LzmaEncode(reinterpret_cast<Byte*>(packed.data() + 5), &size, reinterpret_cast<const Byte*>(plain.data()),
                        plain.size(), &properties, reinterpret_cast<Byte*>(packed.data()), &propertiesSize, 0, nullptr,
-                       &allocator, &allocator),
+                       &lzmaAllocator, &lzmaAllocator),
             SZ_OK);
   packed.resize(5 + size);
   return packed;
